@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds everything with warnings as errors and runs the tests.
+# --sanitize: the same under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build"
+flags=(-DCMAKE_BUILD_TYPE=Release -DZOLVO_WERROR=ON)
+if [ "${1:-}" = "--sanitize" ]; then
+  build="$root/build-sanitize"
+  flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOLVO_WERROR=ON -DZOLVO_SANITIZE=ON)
+fi
+bash "$root/scripts/deps.sh"
+cmake -S "$root" -B "$build" "${flags[@]}"
+cmake --build "$build" -j"$(nproc)"
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)"

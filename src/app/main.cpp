@@ -1,0 +1,49 @@
+#include <cstdlib>
+#include <string_view>
+
+#include "app/output.h"
+#include "app/state.h"
+#include "app/usage.h"
+#include "crontab/crontab_text.h"
+
+namespace {
+
+constexpr std::string_view singleArgumentMessage =
+    "Zolvo currently only takes a single argument, with the exception of -r or -l that also take line numbers. \n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace zolvo;
+    checkOutputAtExit();
+
+    // The crontab is read first, on every call, whatever the arguments.
+    crontab = readCrontab();
+    lineDividedCrontab = splitLines(crontab.view());
+    args.assign(argv, argv + argc);
+
+    if (args.size() < 2) {
+        printUsage();
+        std::exit(-1);
+    }
+    const std::string_view option = args[1];
+    if (option == "-l") {
+        // Running chosen lines comes next.
+    } else if (option == "-r") {
+        // Listing chosen lines comes next.
+    } else if (args.size() > 2) {
+        printLine(singleArgumentMessage);
+        printUsage();
+    }
+    // Independent tests: after the message above, the option's own action still follows.
+    if (option == "-a") {
+        // Running every line comes next.
+    }
+    if (option == "-h") {
+        printUsage();
+    }
+    if (option == "-ra") {
+        // Listing every line comes next.
+    }
+    return 0;
+}

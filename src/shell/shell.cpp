@@ -1,0 +1,110 @@
+#include "shell/shell.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "shell/fatal.h"
+#include "shell/reaper.h"
+
+extern char** environ;
+
+namespace zolvo {
+
+namespace {
+
+constexpr std::size_t readSize = std::size_t{1} << 20;
+
+// A tool started with 0, 1 or 2 closed gets its pipe there; keep it clear of
+// the standard descriptors so the child's own copies are not disturbed.
+int moveAboveStandardDescriptors(int fd) {
+    if (fd > STDERR_FILENO) {
+        return fd;
+    }
+    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    const int error = errno;
+    close(fd);
+    if (moved < 0) {
+        failWith("cannot create a pipe", error);
+    }
+    return moved;
+}
+
+struct Pipe {
+    int readEnd;
+    int writeEnd;
+};
+
+Pipe makePipe() {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        failWith("cannot create a pipe", errno);
+    }
+    return {moveAboveStandardDescriptors(fds[0]), moveAboveStandardDescriptors(fds[1])};
+}
+
+void launch(const char* launchPath, const std::string& command, int outputFd) {
+    posix_spawn_file_actions_t actions;
+    int error = posix_spawn_file_actions_init(&actions);
+    if (error == 0) {
+        error = posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
+    }
+    // Whatever the tool inherited without close-on-exec stays out of the child.
+    if (error == 0) {
+        error = posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    }
+    if (error == 0) {
+        char dashC[] = "-c";
+        std::string path = launchPath;
+        std::string text = command;
+        char* argv[] = {path.data(), dashC, text.data(), nullptr};
+        pid_t pid = 0;
+        error = posix_spawn(&pid, launchPath, &actions, nullptr, argv, environ);
+        if (error == 0) {
+            noteChildStarted();
+        }
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
+        failWith(std::string("cannot start ") + launchPath, error);
+    }
+}
+
+ByteBuffer readToEnd(int fd) {
+    ByteBuffer output;
+    for (;;) {
+        char* room = output.spare(readSize);
+        if (room == nullptr) {
+            failWith("cannot hold the command's output", errno);
+        }
+        const ssize_t got = read(fd, room, output.spareSize());
+        if (got > 0) {
+            output.commit(static_cast<std::size_t>(got));
+        } else if (got == 0) {
+            return output;
+        } else if (errno != EINTR) {
+            failWith("cannot read the command's output", errno);
+        }
+    }
+}
+
+}  // namespace
+
+ByteBuffer shellAt(const char* launchPath, std::string_view command) {
+    // The text is passed as a process argument, which ends at its first NUL.
+    const std::string text(command.substr(0, command.find('\0')));
+    const Pipe pipe = makePipe();
+    launch(launchPath, text, pipe.writeEnd);
+    // Our copy of the writing end must go now, or end of file never comes.
+    close(pipe.writeEnd);
+    ByteBuffer output = readToEnd(pipe.readEnd);
+    close(pipe.readEnd);
+    return output;
+}
+
+ByteBuffer shell(std::string_view command) { return shellAt("/bin/bash", command); }
+
+}  // namespace zolvo

@@ -1,0 +1,15 @@
+// Runs one command through the shell runner and writes what it captured to
+// standard error, so that it can be started with standard output closed:
+// shell_probe LAUNCH_PATH COMMAND
+#include <cstdio>
+
+#include "shell/shell.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        return 2;
+    }
+    const zolvo::ByteBuffer output = zolvo::shellAt(argv[1], argv[2]);
+    std::fwrite(output.view().data(), 1, output.size(), stderr);
+    return 0;
+}

@@ -1,0 +1,127 @@
+#include "support/tool_run.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace {
+
+void writeFile(const std::string& path, std::string_view bytes) {
+    std::ofstream file(path, std::ios::binary);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!file) {
+        throw std::runtime_error("cannot write " + path);
+    }
+}
+
+std::string makeTempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zolvo-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("mkdtemp failed");
+    }
+    return pattern;
+}
+
+int countLines(const std::string& text) {
+    int lines = 0;
+    for (const char c : text) {
+        lines += c == '\n' ? 1 : 0;
+    }
+    return lines;
+}
+
+}  // namespace
+
+std::string readFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+ToolRun runBinary(const std::string& binary, std::string_view crontabBytes, const std::vector<std::string>& args,
+                  const ToolOptions& options) {
+    const std::string dir = makeTempDir();
+    const std::string bin = dir + "/bin";
+    std::filesystem::create_directory(bin);
+    writeFile(dir + "/crontab.txt", crontabBytes);
+    writeFile(dir + "/crontab-stderr.txt", options.crontabStderr);
+    if (!options.withoutCrontab) {
+        writeFile(bin + "/crontab",
+                  "#!/bin/sh\n"
+                  "echo >> '" + dir + "/crontab-calls'\n"
+                  "/bin/cat '" + dir + "/crontab-stderr.txt' >&2\n"
+                  "exec /bin/cat '" + dir + "/crontab.txt'\n");
+        chmod((bin + "/crontab").c_str(), 0755);
+    }
+
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (std::string_view(*entry).substr(0, 5) != "PATH=") {
+            environment.emplace_back(*entry);
+        }
+    }
+    environment.push_back(options.withoutCrontab ? "PATH=" + bin : "PATH=" + bin + ":/usr/bin:/bin");
+    environment.insert(environment.end(), options.environment.begin(), options.environment.end());
+    std::vector<char*> envp;
+    for (std::string& entry : environment) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+
+    std::vector<std::string> argvStorage{binary};
+    argvStorage.insert(argvStorage.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : argvStorage) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+
+    const std::string outPath = options.stdoutPath.empty() ? dir + "/stdout" : options.stdoutPath;
+    const std::string errPath = dir + "/stderr";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    for (const int fd : options.closedDescriptors) {
+        posix_spawn_file_actions_addclose(&actions, fd);
+    }
+    if (options.extraDescriptor) {
+        posix_spawn_file_actions_addopen(&actions, 7, "/dev/null", O_RDONLY, 0);
+    }
+    pid_t pid = 0;
+    const int error = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
+        throw std::runtime_error("cannot start " + binary);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+    }
+
+    ToolRun run;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (options.stdoutPath.empty()) {
+        run.out = readFile(outPath);
+    }
+    run.err = readFile(errPath);
+    run.crontabCalls = countLines(readFile(dir + "/crontab-calls"));
+    std::filesystem::remove_all(dir);
+    return run;
+}
+
+ToolRun runTool(std::string_view crontabBytes, const std::vector<std::string>& args, const ToolOptions& options) {
+    return runBinary(ZOLVO_BINARY, crontabBytes, args, options);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct ToolOptions {
+    // Written to standard error by the stand-in crontab.
+    std::string crontabStderr;
+    // No crontab command anywhere in PATH.
+    bool withoutCrontab = false;
+    // Where the tool's standard output goes instead of being captured.
+    std::string stdoutPath;
+    // Start the tool with one more descriptor open (not close-on-exec).
+    bool extraDescriptor = false;
+    // Standard descriptors the tool is started without.
+    std::vector<int> closedDescriptors;
+    // Environment entries added for the tool.
+    std::vector<std::string> environment;
+};
+
+struct ToolRun {
+    std::string out;
+    std::string err;
+    // Exit status, or 128 + the signal that ended the process.
+    int status = -1;
+    // How often the stand-in crontab ran.
+    int crontabCalls = 0;
+};
+
+// Runs `binary` with `args` in a fresh directory whose stand-in `crontab`
+// prints `crontabBytes` exactly. The directory is the working directory too.
+ToolRun runBinary(const std::string& binary, std::string_view crontabBytes, const std::vector<std::string>& args,
+                  const ToolOptions& options = {});
+
+ToolRun runTool(std::string_view crontabBytes, const std::vector<std::string>& args, const ToolOptions& options = {});
+
+std::string readFile(const std::string& path);
