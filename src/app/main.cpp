@@ -1,6 +1,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "app/line_numbers.h"
+#include "app/listings.h"
 #include "app/output.h"
 #include "app/state.h"
 #include "app/usage.h"
@@ -30,7 +32,7 @@ int main(int argc, char** argv) {
     if (option == "-l") {
         // Running chosen lines comes next.
     } else if (option == "-r") {
-        // Listing chosen lines comes next.
+        forEachLineNumber(printChosenLine);
     } else if (args.size() > 2) {
         printLine(singleArgumentMessage);
         printUsage();
@@ -43,7 +45,7 @@ int main(int argc, char** argv) {
         printUsage();
     }
     if (option == "-ra") {
-        // Listing every line comes next.
+        printEveryLine(lineDividedCrontab);
     }
     return 0;
 }
