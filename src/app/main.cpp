@@ -4,6 +4,7 @@
 #include "app/line_numbers.h"
 #include "app/listings.h"
 #include "app/output.h"
+#include "app/running.h"
 #include "app/state.h"
 #include "app/usage.h"
 #include "crontab/crontab_text.h"
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
     }
     const std::string_view option = args[1];
     if (option == "-l") {
-        // Running chosen lines comes next.
+        forEachLineNumber([](std::int64_t index) { runCommand(index, lineDividedCrontab, true); });
     } else if (option == "-r") {
         forEachLineNumber(printChosenLine);
     } else if (args.size() > 2) {
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
     }
     // Independent tests: after the message above, the option's own action still follows.
     if (option == "-a") {
-        // Running every line comes next.
+        runEveryLine(lineDividedCrontab);
     }
     if (option == "-h") {
         printUsage();
