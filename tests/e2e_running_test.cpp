@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <string>
 #include <vector>
 
@@ -88,10 +90,15 @@ TEST(Running, ManyLinesLeaveNoPileOfZombies) {
         crontab += "* * * * * true\n";
     }
     crontab += "* * * * * ps -o stat= --ppid $PPID | grep -c Z\n";
-    const ToolRun run = runTool(crontab, {"-a"});
-    ASSERT_EQ(run.status, 0);
-    const std::string tail = run.out.substr(run.out.rfind("Z \n") + 3);
-    EXPECT_LE(std::stoi(tail), 5) << tail;
+    // Also when the tool was started with SIGCHLD blocked.
+    for (const std::vector<int>& blocked : {std::vector<int>{}, {SIGCHLD}}) {
+        ToolOptions options;
+        options.blockedSignals = blocked;
+        const ToolRun run = runTool(crontab, {"-a"}, options);
+        ASSERT_EQ(run.status, 0);
+        const std::string tail = run.out.substr(run.out.rfind("Z \n") + 3);
+        EXPECT_LE(std::stoi(tail), 5) << tail;
+    }
 }
 
 TEST(Running, ChildSeesOnlyTheStandardDescriptors) {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <signal.h>
+
 namespace zolvo {
 
-// Call once after each child is started. Children are never waited for by
-// the caller; a background thread, started with the first child, reaps them
-// as soon as they end so that no zombie lingers.
-void noteChildStarted();
+// Children are never waited for by the caller; a SIGCHLD handler reaps each
+// one as soon as it ends, so that no zombie lingers. Call before starting a
+// child: it sets that up once and gives back the signal mask the tool was
+// started with, which every child must get unchanged.
+const sigset_t& prepareToReapChildren();
 
 }  // namespace zolvo

@@ -17,6 +17,7 @@ namespace zolvo {
 namespace {
 
 constexpr std::size_t readSize = std::size_t{1} << 20;
+constexpr int pipeSize = 1 << 20;
 
 // A tool started with 0, 1 or 2 closed gets its pipe there; keep it clear of
 // the standard descriptors so the child's own copies are not disturbed.
@@ -43,10 +44,18 @@ Pipe makePipe() {
     if (pipe2(fds, O_CLOEXEC) != 0) {
         failWith("cannot create a pipe", errno);
     }
-    return {moveAboveStandardDescriptors(fds[0]), moveAboveStandardDescriptors(fds[1])};
+    const Pipe pipe{moveAboveStandardDescriptors(fds[0]), moveAboveStandardDescriptors(fds[1])};
+    // A larger pipe means fewer wake-ups for large outputs; the default size
+    // is kept where the system refuses.
+    fcntl(pipe.writeEnd, F_SETPIPE_SZ, pipeSize);
+    return pipe;
 }
 
 void launch(const char* launchPath, const std::string& command, int outputFd) {
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setsigmask(&attributes, &prepareToReapChildren());
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     posix_spawn_file_actions_t actions;
     int error = posix_spawn_file_actions_init(&actions);
     if (error == 0) {
@@ -62,12 +71,10 @@ void launch(const char* launchPath, const std::string& command, int outputFd) {
         std::string text = command;
         char* argv[] = {path.data(), dashC, text.data(), nullptr};
         pid_t pid = 0;
-        error = posix_spawn(&pid, launchPath, &actions, nullptr, argv, environ);
-        if (error == 0) {
-            noteChildStarted();
-        }
+        error = posix_spawn(&pid, launchPath, &actions, &attributes, argv, environ);
     }
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     if (error != 0) {
         failWith(std::string("cannot start ") + launchPath, error);
     }

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -101,8 +102,29 @@ ToolRun runBinary(const std::string& binary, std::string_view crontabBytes, cons
     if (options.extraDescriptor) {
         posix_spawn_file_actions_addopen(&actions, 7, "/dev/null", O_RDONLY, 0);
     }
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    for (const int signal : options.blockedSignals) {
+        sigaddset(&blocked, signal);
+    }
+    posix_spawnattr_setsigmask(&attributes, &blocked);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    // An ignored signal passes on to the new process; a disposition cannot be
+    // set for it otherwise.
+    std::vector<struct sigaction> previous(options.ignoredSignals.size());
+    for (std::size_t i = 0; i < options.ignoredSignals.size(); ++i) {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(options.ignoredSignals[i], &ignore, &previous[i]);
+    }
     pid_t pid = 0;
-    const int error = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data());
+    const int error = posix_spawn(&pid, binary.c_str(), &actions, &attributes, argv.data(), envp.data());
+    for (std::size_t i = 0; i < options.ignoredSignals.size(); ++i) {
+        sigaction(options.ignoredSignals[i], &previous[i], nullptr);
+    }
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
         throw std::runtime_error("cannot start " + binary);

@@ -16,6 +16,9 @@ struct ToolOptions {
     bool extraDescriptor = false;
     // Standard descriptors the tool is started without.
     std::vector<int> closedDescriptors;
+    // Signals the tool is started with ignored, and with blocked.
+    std::vector<int> ignoredSignals;
+    std::vector<int> blockedSignals;
     // Environment entries added for the tool.
     std::vector<std::string> environment;
 };
