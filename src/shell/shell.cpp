@@ -51,7 +51,7 @@ Pipe makePipe() {
     return pipe;
 }
 
-void launch(const char* launchPath, const std::string& command, int outputFd) {
+void launch(const char* launchPath, std::string& command, int outputFd) {
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setsigmask(&attributes, &prepareToReapChildren());
@@ -68,8 +68,7 @@ void launch(const char* launchPath, const std::string& command, int outputFd) {
     if (error == 0) {
         char dashC[] = "-c";
         std::string path = launchPath;
-        std::string text = command;
-        char* argv[] = {path.data(), dashC, text.data(), nullptr};
+        char* argv[] = {path.data(), dashC, command.data(), nullptr};
         pid_t pid = 0;
         error = posix_spawn(&pid, launchPath, &actions, &attributes, argv, environ);
     }
@@ -102,7 +101,7 @@ ByteBuffer readToEnd(int fd) {
 
 ByteBuffer shellAt(const char* launchPath, std::string_view command) {
     // The text is passed as a process argument, which ends at its first NUL.
-    const std::string text(command.substr(0, command.find('\0')));
+    std::string text(command.substr(0, command.find('\0')));
     const Pipe pipe = makePipe();
     launch(launchPath, text, pipe.writeEnd);
     // Our copy of the writing end must go now, or end of file never comes.
