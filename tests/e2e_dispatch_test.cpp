@@ -60,10 +60,18 @@ TEST(Dispatch, CrontabErrorsGoToStandardError) {
 TEST(Dispatch, NoCrontabCommandIsAnEmptyCrontab) {
     ToolOptions options;
     options.withoutCrontab = true;
-    const ToolRun run = runTool("", {"-h"}, options);
-    EXPECT_EQ(run.out, usage);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.err.find("crontab: command not found"), std::string::npos) << run.err;
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"-h"}, usage},
+        {{"-ra"}, ""},
+        {{"-a"}, ""},
+        {{"-r", "1"}, "Specified line: 1, is out of crontab bounds\n"},
+    };
+    for (const auto& [args, out] : cases) {
+        const ToolRun run = runTool("", args, options);
+        EXPECT_EQ(run.out, out);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_NE(run.err.find("crontab: command not found"), std::string::npos) << run.err;
+    }
 }
 
 TEST(Dispatch, FailedWritesAreReported) {

@@ -84,6 +84,13 @@ TEST(Running, OutputIsPrintedAsCaptured) {
     });
 }
 
+TEST(Running, BlankJoinedToACombiningMarkSeparatesNothing) {
+    // The blank before U+0301 belongs to the fourth field, so "hi" is the sixth.
+    const ToolRun run = runTool("* * * * \xcc\x81 echo hi\n", {"-l", "1"});
+    EXPECT_EQ(run.out, "Running command: hi \n\n");
+    EXPECT_EQ(run.status, 0);
+}
+
 TEST(Running, ManyLinesLeaveNoPileOfZombies) {
     std::string crontab;
     for (int i = 0; i < 500; ++i) {
