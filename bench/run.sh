@@ -28,18 +28,7 @@ trap 'rm -rf "$work"' EXIT
 step() { printf '\n== %s\n' "$*" >&2; }
 
 # --- what the benchmark needs --------------------------------------------------
-missing=()
-command -v hyperfine >/dev/null || missing+=(hyperfine)
-[ -x /usr/bin/time ] || missing+=(time)
-dpkg -s libbenchmark-dev >/dev/null 2>&1 || missing+=(libbenchmark-dev)
-dpkg -s libicu-dev >/dev/null 2>&1 || missing+=(libicu-dev)
-if [ ${#missing[@]} -gt 0 ]; then
-    step "installing ${missing[*]}"
-    sudo=
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
-    $sudo apt-get update
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"
-fi
+bash "$root/scripts/deps.sh" hyperfine time libbenchmark-dev >&2
 
 # --- sizes ------------------------------------------------------------------------
 if [ $quick -eq 1 ]; then
