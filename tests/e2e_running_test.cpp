@@ -12,8 +12,8 @@ namespace {
 
 const std::string comment = "The specified line seems to be a comment. Use -r to see the line\n";
 
-// The worked example: a command that writes two lines, a comment, and a
-// line of five fields. Line 4 would leave a trace on standard error.
+// A command that writes two lines, a comment, and a line of five fields.
+// Line 4 would leave a trace on standard error.
 const std::string example =
     "*/5 * * * * printf 'first\\nsecond\\n'\n"
     "# 0 0 * * * echo never\n"
@@ -39,7 +39,7 @@ void expectRuns(const std::vector<RunCase>& cases) {
     }
 }
 
-TEST(Running, WorkedExample) {
+TEST(Running, ChosenLinesRunInArgumentOrderUntilAComment) {
     const std::string threeLines = example.substr(0, example.find("* * * * * echo ran"));
     expectRuns({
         {threeLines, {"-a"}, firstRun + thirdRun, 0, ""},
@@ -101,6 +101,7 @@ TEST(Running, ManyLinesLeaveNoPileOfZombies) {
     for (const std::vector<int>& blocked : {std::vector<int>{}, {SIGCHLD}}) {
         ToolOptions options;
         options.blockedSignals = blocked;
+        options.deadlineSeconds = 30;
         const ToolRun run = runTool(crontab, {"-a"}, options);
         ASSERT_EQ(run.status, 0);
         const std::string tail = run.out.substr(run.out.rfind("Z \n") + 3);

@@ -101,8 +101,9 @@ TEST(GraphemeConformance, FieldsFollowTheBreaksAroundEveryBlank) {
                                   << " (Debian package unicode-data)";
     for (const BreakTest& test : tests) {
         const std::string text = encode(test.codePoints);
-        const std::vector<std::string_view> cut = zolvo::splitFields(text);
-        EXPECT_EQ(std::vector<std::string>(cut.begin(), cut.end()), expectedFields(test)) << test.source;
+        std::vector<std::string> cut;
+        zolvo::forEachField(text, [&cut](std::string_view field) { cut.emplace_back(field); });
+        EXPECT_EQ(cut, expectedFields(test)) << test.source;
 
         // The same sequence as the command of a crontab line. A control
         // character in front keeps the schedule's last blank from joining it.
@@ -113,9 +114,7 @@ TEST(GraphemeConformance, FieldsFollowTheBreaksAroundEveryBlank) {
         for (const std::string& field : expectedFields(asCommand)) {
             expected += field + " ";
         }
-        const std::string line = "1 2 3 4 5 " + encode(asCommand.codePoints);
-        const zolvo::LineList lines = {line};
-        EXPECT_EQ(zolvo::parseCrontab(0, lines, false), expected) << test.source;
+        EXPECT_EQ(zolvo::commandOfLine("1 2 3 4 5 " + encode(asCommand.codePoints)), expected) << test.source;
     }
 }
 

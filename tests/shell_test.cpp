@@ -13,7 +13,7 @@
 
 namespace {
 
-std::string run(std::string_view command) { return std::string(zolvo::shell(command).view()); }
+std::string run(const std::string& command) { return std::string(zolvo::shell(command).view()); }
 
 TEST(Shell, GivesBackTheOutputExactly) {
     const std::vector<std::pair<std::string, std::string>> cases = {

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "app/output.h"
-#include "app/state.h"
+#include "app/texts.h"
 
 namespace zolvo {
 
@@ -29,22 +28,7 @@ std::optional<std::int64_t> parseLineNumber(std::string_view text) {
 }
 
 std::string boundsMessage(std::int64_t number) {
-    return "Specified line: " + std::to_string(number) + ", is out of crontab bounds";
-}
-
-void forEachLineNumber(void (*action)(std::int64_t index)) {
-    const auto lineCount = static_cast<std::int64_t>(lineDividedCrontab.size());
-    for (std::size_t i = 2; i < args.size(); ++i) {
-        const std::optional<std::int64_t> number = parseLineNumber(args[i]);
-        if (!number) {
-            continue;
-        }
-        if (*number >= 1 && *number <= lineCount) {
-            action(*number - 1);
-        } else {
-            printLine(boundsMessage(*number));
-        }
-    }
+    return std::string(texts::boundsBefore) + std::to_string(number) + std::string(texts::boundsAfter);
 }
 
 }  // namespace zolvo

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "app/output.h"
 
 namespace zolvo {
 
@@ -13,9 +17,22 @@ std::optional<std::int64_t> parseLineNumber(std::string_view text);
 
 std::string boundsMessage(std::int64_t number);
 
-// Takes the arguments after the option one by one: a number that names a
-// line goes to `action` as its 0-based index, another number gets the bounds
-// message, and an argument that is no number is passed over.
-void forEachLineNumber(void (*action)(std::int64_t index));
+// Takes the arguments after -l or -r one by one: a number that names one of
+// `lineCount` lines goes to `action` as its 0-based index, another number
+// gets the bounds message, and an argument that is no number is passed over.
+template <typename Action>
+void forEachLineNumber(std::span<char* const> arguments, std::size_t lineCount, Action action) {
+    for (const std::string_view argument : arguments) {
+        const std::optional<std::int64_t> number = parseLineNumber(argument);
+        if (!number) {
+            continue;
+        }
+        if (*number >= 1 && static_cast<std::uint64_t>(*number) <= lineCount) {
+            action(static_cast<std::size_t>(*number - 1));
+        } else {
+            printLine(boundsMessage(*number));
+        }
+    }
+}
 
 }  // namespace zolvo

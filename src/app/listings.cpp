@@ -1,7 +1,8 @@
 #include "app/listings.h"
 
+#include <cstdint>
+
 #include "app/output.h"
-#include "app/state.h"
 
 namespace zolvo {
 
@@ -12,8 +13,8 @@ void printEveryLine(const LineList& lines) {
     }
 }
 
-void printChosenLine(std::int64_t index) {
-    printNumberedLine(index + 1, lineDividedCrontab[static_cast<std::size_t>(index)]);
+void printChosenLine(const LineList& lines, std::size_t index) {
+    printNumberedLine(static_cast<std::int64_t>(index) + 1, lines[index]);
 }
 
 }  // namespace zolvo

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 
 #include "crontab/line_list.h"
 
@@ -10,6 +10,6 @@ namespace zolvo {
 void printEveryLine(const LineList& lines);
 
 // `-r`: the line at `index` after its number (index + 1) and one blank.
-void printChosenLine(std::int64_t index);
+void printChosenLine(const LineList& lines, std::size_t index);
 
 }  // namespace zolvo

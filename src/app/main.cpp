@@ -1,18 +1,19 @@
 #include <cstdlib>
+#include <span>
 #include <string_view>
 
+#include "app/failure.h"
 #include "app/line_numbers.h"
 #include "app/listings.h"
 #include "app/output.h"
 #include "app/running.h"
-#include "app/state.h"
-#include "app/usage.h"
+#include "app/texts.h"
 #include "crontab/crontab_text.h"
+#include "crontab/line_list.h"
 
 namespace {
 
-constexpr std::string_view singleArgumentMessage =
-    "Zolvo currently only takes a single argument, with the exception of -r or -l that also take line numbers. \n";
+void printUsage() { zolvo::printLine(zolvo::texts::usage); }
 
 }  // namespace
 
@@ -20,33 +21,35 @@ int main(int argc, char** argv) {
     using namespace zolvo;
     checkOutputAtExit();
 
-    // The crontab is read first, on every call, whatever the arguments.
-    crontab = readCrontab();
-    lineDividedCrontab = splitLines(crontab.view());
-    args.assign(argv, argv + argc);
+    // The crontab is read first, on every call, whatever the arguments. The
+    // lines are views into its text, which therefore lives for the whole run.
+    const ByteBuffer crontab = reportingFailures("the crontab", readCrontab);
+    const LineList lines = reportingFailures("the crontab", [&crontab] { return splitLines(crontab.view()); });
+    const std::span<char* const> args(argv, static_cast<std::size_t>(argc));
 
     if (args.size() < 2) {
         printUsage();
-        std::exit(-1);
+        std::exit(statusRefused);
     }
     const std::string_view option = args[1];
+    const std::span<char* const> numbers = args.subspan(2);
     if (option == "-l") {
-        forEachLineNumber([](std::int64_t index) { runCommand(index, lineDividedCrontab, true); });
+        forEachLineNumber(numbers, lines.size(), [&lines](std::size_t index) { runChosenLine(lines[index]); });
     } else if (option == "-r") {
-        forEachLineNumber(printChosenLine);
-    } else if (args.size() > 2) {
-        printLine(singleArgumentMessage);
+        forEachLineNumber(numbers, lines.size(), [&lines](std::size_t index) { printChosenLine(lines, index); });
+    } else if (!numbers.empty()) {
+        printLine(texts::singleArgument);
         printUsage();
     }
     // Independent tests: after the message above, the option's own action still follows.
     if (option == "-a") {
-        runEveryLine(lineDividedCrontab);
+        runEveryLine(lines);
     }
     if (option == "-h") {
         printUsage();
     }
     if (option == "-ra") {
-        printEveryLine(lineDividedCrontab);
+        printEveryLine(lines);
     }
     return 0;
 }

@@ -8,52 +8,41 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/failure.h"
+
 namespace zolvo {
 
 namespace {
 
-// The first write error, kept so that its reason can be told at the end.
-int firstWriteError = 0;
-
-// Only the main thread prints, so stdio's locking is not needed.
-void put(std::string_view bytes) {
-    if (fwrite_unlocked(bytes.data(), 1, bytes.size(), stdout) != bytes.size() && firstWriteError == 0) {
-        firstWriteError = errno != 0 ? errno : EIO;
-    }
-}
-
-void putNewline() {
-    if (putc_unlocked('\n', stdout) == EOF && firstWriteError == 0) {
-        firstWriteError = errno != 0 ? errno : EIO;
-    }
-}
-
+// A failed write leaves its data in stdio's buffer and the error flag set, so
+// the final flush fails again with the same reason.
 void reportWriteError() {
     errno = 0;
-    if (std::fflush(stdout) != 0 && firstWriteError == 0) {
-        firstWriteError = errno != 0 ? errno : EIO;
+    const bool flushFailed = std::fflush(stdout) != 0;
+    const int error = errno;
+    if (!flushFailed && std::ferror(stdout) == 0) {
+        return;
     }
-    if (firstWriteError == 0 && std::ferror(stdout) != 0) {
-        firstWriteError = EIO;
-    }
-    if (firstWriteError != 0) {
-        std::fprintf(stderr, "zolvo: write error: %s\n", std::strerror(firstWriteError));
-        _exit(1);
-    }
+    std::fprintf(stderr, "zolvo: write error: %s\n", std::strerror(flushFailed && error != 0 ? error : EIO));
+    _exit(statusFailed);
 }
 
 }  // namespace
 
+// Only the main thread prints, so stdio's locking is not needed. Errors are
+// judged once, at the end.
+void print(std::string_view text) { fwrite_unlocked(text.data(), 1, text.size(), stdout); }
+
 void printLine(std::string_view text) {
-    put(text);
-    putNewline();
+    print(text);
+    putc_unlocked('\n', stdout);
 }
 
 void printNumberedLine(std::int64_t number, std::string_view text) {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits - 1, number).ptr;
     *end = ' ';
-    put(std::string_view(digits, static_cast<std::size_t>(end + 1 - digits)));
+    print(std::string_view(digits, static_cast<std::size_t>(end + 1 - digits)));
     printLine(text);
 }
 

@@ -5,8 +5,13 @@
 
 namespace zolvo {
 
-// Writes `text` and one line feed to standard output, through stdio's own
-// buffering.
+// Standard output keeps stdio's default buffering: line by line on a
+// terminal, in blocks otherwise, written out when the process ends.
+
+// Writes `text` as it is.
+void print(std::string_view text);
+
+// Writes `text` and one line feed.
 void printLine(std::string_view text);
 
 // Writes the decimal number, one blank, `text` and one line feed.

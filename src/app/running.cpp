@@ -1,27 +1,47 @@
 #include "app/running.h"
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 
+#include "app/failure.h"
 #include "app/output.h"
+#include "app/texts.h"
 #include "crontab/line_parser.h"
 #include "shell/shell.h"
 
 namespace zolvo {
 
-void runCommand(std::int64_t forLine, const LineList& lineDividedCrontab, bool errorOnComment) {
-    const std::optional<std::string> command = parseCrontab(forLine, lineDividedCrontab, errorOnComment);
-    if (!command) {
-        return;
-    }
-    printLine("Running command: " + *command);
-    const ByteBuffer output = shell(*command);
+namespace {
+
+std::optional<std::string> commandOf(std::string_view line) {
+    return reportingFailures("the command", [line] { return commandOfLine(line); });
+}
+
+void runCommand(const std::string& command) {
+    // Two pieces, so that a long command is not copied once more.
+    print(texts::announce);
+    printLine(command);
+    const ByteBuffer output = reportingFailures("the command's output", [&command] { return shell(command); });
     printLine(output.view());
 }
 
-void runEveryLine(const LineList& lineDividedCrontab) {
-    const auto lineCount = static_cast<std::int64_t>(lineDividedCrontab.size());
-    for (std::int64_t line = 0; line < lineCount; ++line) {
-        runCommand(line, lineDividedCrontab, false);
+}  // namespace
+
+void runChosenLine(std::string_view line) {
+    const std::optional<std::string> command = commandOf(line);
+    if (!command) {
+        printLine(texts::comment);
+        std::exit(statusRefused);
+    }
+    runCommand(*command);
+}
+
+void runEveryLine(const LineList& lines) {
+    for (const std::string_view line : lines) {
+        if (const std::optional<std::string> command = commandOf(line)) {
+            runCommand(*command);
+        }
     }
 }
 

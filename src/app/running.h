@@ -1,17 +1,16 @@
 #pragma once
 
-#include <cstdint>
+#include <string_view>
 
 #include "crontab/line_list.h"
 
 namespace zolvo {
 
-// Announces the command of line `forLine`, runs it through the shell and
-// prints what it wrote. A comment gives nothing under `errorOnComment`
-// false and ends the run with 255 under true.
-void runCommand(std::int64_t forLine, const LineList& lineDividedCrontab, bool errorOnComment);
+// `-l`: announces the command of `line`, runs it through the shell and prints
+// what it wrote. A comment gets the comment message and ends the run with 255.
+void runChosenLine(std::string_view line);
 
-// `-a`: every line in order, comments passed over.
-void runEveryLine(const LineList& lineDividedCrontab);
+// `-a`: every line in order that way, comments passed over.
+void runEveryLine(const LineList& lines);
 
 }  // namespace zolvo

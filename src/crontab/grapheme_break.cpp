@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <string>
 
-#include "shell/fatal.h"
+#include <cstdio>
+#include <cstdlib>
 
 #define ZOLVO_STRINGIFY2(x) #x
 #define ZOLVO_STRINGIFY(x) ZOLVO_STRINGIFY2(x)
@@ -26,7 +27,8 @@ GetIntPropertyValue loadIcu() {
     void* symbol = handle == nullptr ? nullptr : dlsym(handle, ZOLVO_STRINGIFY(u_getIntPropertyValue));
     if (symbol == nullptr) {
         const char* reason = dlerror();
-        failWithReason(std::string("cannot load ") + library, reason != nullptr ? reason : "symbol not found");
+        std::fprintf(stderr, "zolvo: cannot load %s: %s\n", library, reason != nullptr ? reason : "symbol not found");
+        std::exit(1);
     }
     return reinterpret_cast<GetIntPropertyValue>(symbol);
 }

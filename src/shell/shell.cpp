@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <string>
 
-#include "shell/fatal.h"
 #include "shell/reaper.h"
 
 extern char** environ;
@@ -29,7 +28,7 @@ int moveAboveStandardDescriptors(int fd) {
     const int error = errno;
     close(fd);
     if (moved < 0) {
-        failWith("cannot create a pipe", error);
+        throw ShellFailure{ShellFailure::Step::createPipe, error, nullptr};
     }
     return moved;
 }
@@ -42,7 +41,7 @@ struct Pipe {
 Pipe makePipe() {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
-        failWith("cannot create a pipe", errno);
+        throw ShellFailure{ShellFailure::Step::createPipe, errno, nullptr};
     }
     const Pipe pipe{moveAboveStandardDescriptors(fds[0]), moveAboveStandardDescriptors(fds[1])};
     // A larger pipe means fewer wake-ups for large outputs; the default size
@@ -51,7 +50,27 @@ Pipe makePipe() {
     return pipe;
 }
 
-void launch(const char* launchPath, std::string& command, int outputFd) {
+// Closes a descriptor when the call is done with it, also when the call
+// fails half-way and throws.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() { close(); }
+    int fd() const { return fd_; }
+    void close() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+
+private:
+    int fd_;
+};
+
+void launch(const char* launchPath, const std::string& command, int outputFd) {
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setsigmask(&attributes, &prepareToReapChildren());
@@ -67,15 +86,15 @@ void launch(const char* launchPath, std::string& command, int outputFd) {
     }
     if (error == 0) {
         char dashC[] = "-c";
-        std::string path = launchPath;
-        char* argv[] = {path.data(), dashC, command.data(), nullptr};
+        // exec copies the arguments and never writes to them.
+        char* argv[] = {const_cast<char*>(launchPath), dashC, const_cast<char*>(command.c_str()), nullptr};
         pid_t pid = 0;
         error = posix_spawn(&pid, launchPath, &actions, &attributes, argv, environ);
     }
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (error != 0) {
-        failWith(std::string("cannot start ") + launchPath, error);
+        throw ShellFailure{ShellFailure::Step::start, error, launchPath};
     }
 }
 
@@ -84,7 +103,7 @@ ByteBuffer readToEnd(int fd) {
     for (;;) {
         char* room = output.spare(readSize);
         if (room == nullptr) {
-            failWith("cannot hold the command's output", errno);
+            throw ShellFailure{ShellFailure::Step::hold, errno, nullptr};
         }
         const ssize_t got = read(fd, room, output.spareSize());
         if (got > 0) {
@@ -92,25 +111,23 @@ ByteBuffer readToEnd(int fd) {
         } else if (got == 0) {
             return output;
         } else if (errno != EINTR) {
-            failWith("cannot read the command's output", errno);
+            throw ShellFailure{ShellFailure::Step::read, errno, nullptr};
         }
     }
 }
 
 }  // namespace
 
-ByteBuffer shellAt(const char* launchPath, std::string_view command) {
-    // The text is passed as a process argument, which ends at its first NUL.
-    std::string text(command.substr(0, command.find('\0')));
+ByteBuffer shellAt(const char* launchPath, const std::string& command) {
     const Pipe pipe = makePipe();
-    launch(launchPath, text, pipe.writeEnd);
+    const Descriptor readEnd(pipe.readEnd);
+    Descriptor writeEnd(pipe.writeEnd);
+    launch(launchPath, command, writeEnd.fd());
     // Our copy of the writing end must go now, or end of file never comes.
-    close(pipe.writeEnd);
-    ByteBuffer output = readToEnd(pipe.readEnd);
-    close(pipe.readEnd);
-    return output;
+    writeEnd.close();
+    return readToEnd(readEnd.fd());
 }
 
-ByteBuffer shell(std::string_view command) { return shellAt("/bin/bash", command); }
+ByteBuffer shell(const std::string& command) { return shellAt("/bin/bash", command); }
 
 }  // namespace zolvo

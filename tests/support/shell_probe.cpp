@@ -2,14 +2,17 @@
 // standard error, so that it can be started with standard output closed:
 // shell_probe LAUNCH_PATH COMMAND
 #include <cstdio>
+#include <string>
 
+#include "app/failure.h"
 #include "shell/shell.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
         return 2;
     }
-    const zolvo::ByteBuffer output = zolvo::shellAt(argv[1], argv[2]);
+    const zolvo::ByteBuffer output =
+        zolvo::reportingFailures("the command's output", [argv] { return zolvo::shellAt(argv[1], argv[2]); });
     std::fwrite(output.view().data(), 1, output.size(), stderr);
     return 0;
 }

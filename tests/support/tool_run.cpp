@@ -6,12 +6,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -39,6 +43,25 @@ int countLines(const std::string& text) {
         lines += c == '\n' ? 1 : 0;
     }
     return lines;
+}
+
+// The exit status of `pid`; past the deadline its whole process group is
+// killed and the test fails.
+int waitWithDeadline(pid_t pid, int deadlineSeconds, const std::string& binary, const std::vector<std::string>& args) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(deadlineSeconds);
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(-pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            // Thrown, so that the test ends here instead of waiting out the
+            // deadline of each of its further runs.
+            throw std::runtime_error(binary + " " + testing::PrintToString(args) + " did not end within " +
+                                     std::to_string(deadlineSeconds) + " s and was killed");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return status;
 }
 
 }  // namespace
@@ -110,7 +133,8 @@ ToolRun runBinary(const std::string& binary, std::string_view crontabBytes, cons
         sigaddset(&blocked, signal);
     }
     posix_spawnattr_setsigmask(&attributes, &blocked);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
     // An ignored signal passes on to the new process; a disposition cannot be
     // set for it otherwise.
     std::vector<struct sigaction> previous(options.ignoredSignals.size());
@@ -129,9 +153,7 @@ ToolRun runBinary(const std::string& binary, std::string_view crontabBytes, cons
     if (error != 0) {
         throw std::runtime_error("cannot start " + binary);
     }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-    }
+    const int status = waitWithDeadline(pid, options.deadlineSeconds, binary, args);
 
     ToolRun run;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -21,6 +21,10 @@ struct ToolOptions {
     std::vector<int> blockedSignals;
     // Environment entries added for the tool.
     std::vector<std::string> environment;
+    // A run still going after this long is killed, with everything it
+    // started, and counts as a failure: a lost end of file hangs, and no
+    // test may wait for it until CTest gives up.
+    int deadlineSeconds = 10;
 };
 
 struct ToolRun {
@@ -34,6 +38,7 @@ struct ToolRun {
 
 // Runs `binary` with `args` in a fresh directory whose stand-in `crontab`
 // prints `crontabBytes` exactly. The directory is the working directory too.
+// The run has a process group of its own, so that a deadline can end it all.
 ToolRun runBinary(const std::string& binary, std::string_view crontabBytes, const std::vector<std::string>& args,
                   const ToolOptions& options = {});
 
