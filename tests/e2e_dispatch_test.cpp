@@ -77,11 +77,22 @@ TEST(Dispatch, NoCrontabCommandIsAnEmptyCrontab) {
 TEST(Dispatch, FailedWritesAreReported) {
     ToolOptions options;
     options.stdoutPath = "/dev/full";
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"-h"}, {}}) {
-        const ToolRun run = runTool(twoJobs, args, options);
-        EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, "zolvo: write error: No space left on device\n");
+    // Also when the first failed write comes long before the end.
+    std::string manyLines;
+    for (int i = 0; i < 2000; ++i) {
+        manyLines += "* * * * * true\n";
     }
+    for (const auto& [crontab, args] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {twoJobs, {"-h"}}, {twoJobs, {}}, {manyLines, {"-ra"}}}) {
+        const ToolRun run = runTool(crontab, args, options);
+        EXPECT_EQ(run.status, 1) << testing::PrintToString(args);
+        EXPECT_EQ(run.err, "zolvo: write error: No space left on device\n") << testing::PrintToString(args);
+    }
+    ToolOptions closed;
+    closed.closedDescriptors = {1};
+    const ToolRun run = runTool(manyLines, {"-ra"}, closed);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "zolvo: write error: Bad file descriptor\n");
 }
 
 TEST(Dispatch, WorksWithStandardDescriptorsClosed) {

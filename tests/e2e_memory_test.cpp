@@ -1,0 +1,87 @@
+// Under an address-space limit, memory that cannot be had ends the run with a
+// message and status 1, after everything printed before it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/tool_run.h"
+
+namespace {
+
+// The tool, started by a shell that first sets the limit (in KiB).
+ToolRun runLimited(const std::string& crontab, const std::vector<std::string>& args, int kibibytes) {
+    std::vector<std::string> shellArgs = {"-c", "ulimit -v " + std::to_string(kibibytes) + " && exec \"$0\" \"$@\"",
+                                          ZOLVO_BINARY};
+    shellArgs.insert(shellArgs.end(), args.begin(), args.end());
+    return runBinary("/bin/bash", crontab, shellArgs);
+}
+
+class Memory : public testing::Test {
+protected:
+    void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+        GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit here allows";
+#endif
+    }
+};
+
+std::string repeated(const std::string& piece, int count) {
+    std::string text;
+    text.reserve(piece.size() * static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        text += piece;
+    }
+    return text;
+}
+
+constexpr int limit = 40 * 1024;
+
+TEST_F(Memory, WhatCannotBeHeldIsNamed) {
+    struct Case {
+        std::string crontab;
+        std::vector<std::string> args;
+        std::string out;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        // An output far beyond the limit, after a command that ran.
+        {"* * * * * echo first\n* * * * * head -c 200000000 /dev/zero\n* * * * * echo never\n",
+         {"-a"},
+         "Running command: echo first \nfirst\n\nRunning command: head -c 200000000 /dev/zero \n",
+         "zolvo: cannot hold the command's output: Cannot allocate memory\n"},
+        // 8 MB of text fits, but not the list of its four million lines.
+        {repeated("a\n", 4'000'000), {"-ra"}, "", "zolvo: cannot hold the crontab: Cannot allocate memory\n"},
+        // Nor does a crontab of 50 MB.
+        {repeated(std::string(99, 'a') + "\n", 500'000),
+         {"-h"},
+         "",
+         "zolvo: cannot hold the crontab: Cannot allocate memory\n"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = runLimited(c.crontab, c.args, limit);
+        EXPECT_EQ(run.out, c.out) << testing::PrintToString(c.args);
+        EXPECT_EQ(run.err, c.err) << testing::PrintToString(c.args);
+        EXPECT_EQ(run.status, 1) << testing::PrintToString(c.args);
+    }
+}
+
+TEST_F(Memory, LinesOfMillionsOfFieldsCostAboutTheirOwnSize) {
+    // A comment of three million fields, 6 MB: the fields are never all held.
+    const std::string crontab = "# " + repeated("x ", 3'000'000) + "\n* * * * * echo after\n";
+    const ToolRun run = runLimited(crontab, {"-a"}, limit);
+    EXPECT_EQ(run.out, "Running command: echo after \nafter\n\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+
+    // A command longer than one process argument may be cannot reach the
+    // shell; that is said, after what ran before it.
+    const ToolRun tooLong = runLimited("* * * * * echo first\n* * * * * " + repeated("x ", 3'000'000) + "\n",
+                                       {"-l", "1", "2"}, limit);
+    const std::string ranFirst = "Running command: echo first \nfirst\n\nRunning command: x x ";
+    EXPECT_EQ(tooLong.out.substr(0, ranFirst.size()), ranFirst);
+    EXPECT_EQ(tooLong.err, "zolvo: cannot start /bin/bash: Argument list too long\n");
+    EXPECT_EQ(tooLong.status, 1);
+}
+
+}  // namespace
