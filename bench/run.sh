@@ -61,7 +61,7 @@ g++ -std=c++20 -O2 -Wall -Wextra -fno-exceptions -fno-rtti -Wl,--as-needed "$her
 g++ -std=c++20 -O2 -Wall -Wextra -fno-exceptions -fno-rtti -Wl,--as-needed -DFLOOR_WAITS "$here/floor.cpp" \
     -o "$work/floor-waits"
 g++ -std=c++20 -O2 -Wall -Wextra -I"$root/src" "$here/fields_bench.cpp" "$work/build/libzolvo_core.a" \
-    -lbenchmark -lpthread -ldl -o "$work/fields_bench"
+    -lbenchmark -lpthread -lutf8proc -o "$work/fields_bench"
 printf '#include <iostream>\nint main() { std::cout << "hello, world\\n"; }\n' >"$work/hello.cpp"
 g++ -std=c++20 -O2 "$work/hello.cpp" -o "$work/hello"
 g++ -std=c++20 -O2 -static-libstdc++ -static-libgcc "$work/hello.cpp" -o "$work/hello-static"
