@@ -44,7 +44,7 @@ jobs=$(nproc)
 build_tool() { # DIR [CMAKE ARGS...]
     local dir=$1
     shift
-    if ! cmake -S "$root" -B "$dir" -DZOLVO_TESTS=OFF -DCMAKE_BUILD_TYPE=Release "$@" >"$work/build.log" 2>&1 ||
+    if ! cmake -S "$root" -B "$dir" -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release "$@" >"$work/build.log" 2>&1 ||
         ! cmake --build "$dir" -j "$jobs" >>"$work/build.log" 2>&1; then
         cat "$work/build.log" >&2
         return 1
