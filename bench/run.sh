@@ -28,7 +28,7 @@ trap 'rm -rf "$work"' EXIT
 step() { printf '\n== %s\n' "$*" >&2; }
 
 # --- what the benchmark needs --------------------------------------------------
-bash "$root/scripts/deps.sh" hyperfine time libbenchmark-dev >&2
+bash "$root/scripts/deps.sh" hyperfine time libbenchmark-dev python3 >&2
 
 # --- sizes ------------------------------------------------------------------------
 if [ $quick -eq 1 ]; then
