@@ -41,7 +41,7 @@ done
 [ ${#missing[@]} -gt 0 ] || exit 0
 
 if ! command -v apt-get >/dev/null; then
-  echo "deps.sh: these packages are missing and there is no apt-get to install them: ${missing[*]}" >&2
+  echo "deps.sh: missing packages: ${missing[*]}; there is no apt-get here, so install them with this system's package manager" >&2
   exit 1
 fi
 
@@ -51,9 +51,9 @@ if [ "$(id -u)" -eq 0 ]; then
 elif command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
   as_root=(sudo -n env DEBIAN_FRONTEND=noninteractive)
 else
-  how="as root: apt-get install ${missing[*]}"
-  command -v sudo >/dev/null && how="sudo apt-get install ${missing[*]}"
-  echo "deps.sh: missing packages: ${missing[*]}; install them with $how" >&2
+  how="as root with: apt-get install ${missing[*]}"
+  command -v sudo >/dev/null && how="with: sudo apt-get install ${missing[*]}"
+  echo "deps.sh: missing packages: ${missing[*]}; install them $how" >&2
   exit 1
 fi
 "${as_root[@]}" apt-get update
