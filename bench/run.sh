@@ -28,7 +28,7 @@ trap 'rm -rf "$work"' EXIT
 step() { printf '\n== %s\n' "$*" >&2; }
 
 # --- what the benchmark needs --------------------------------------------------
-bash "$root/scripts/deps.sh" hyperfine time libbenchmark-dev >&2
+bash "$root/scripts/deps.sh" hyperfine time libbenchmark-dev python3 >&2
 
 # --- sizes ------------------------------------------------------------------------
 if [ $quick -eq 1 ]; then
@@ -44,7 +44,7 @@ jobs=$(nproc)
 build_tool() { # DIR [CMAKE ARGS...]
     local dir=$1
     shift
-    if ! cmake -S "$root" -B "$dir" -DZOLVO_TESTS=OFF -DCMAKE_BUILD_TYPE=Release "$@" >"$work/build.log" 2>&1 ||
+    if ! cmake -S "$root" -B "$dir" -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release "$@" >"$work/build.log" 2>&1 ||
         ! cmake --build "$dir" -j "$jobs" >>"$work/build.log" 2>&1; then
         cat "$work/build.log" >&2
         return 1
@@ -61,7 +61,7 @@ g++ -std=c++20 -O2 -Wall -Wextra -fno-exceptions -fno-rtti -Wl,--as-needed "$her
 g++ -std=c++20 -O2 -Wall -Wextra -fno-exceptions -fno-rtti -Wl,--as-needed -DFLOOR_WAITS "$here/floor.cpp" \
     -o "$work/floor-waits"
 g++ -std=c++20 -O2 -Wall -Wextra -I"$root/src" "$here/fields_bench.cpp" "$work/build/libzolvo_core.a" \
-    -lbenchmark -lpthread -ldl -o "$work/fields_bench"
+    -lbenchmark -lpthread -lutf8proc -o "$work/fields_bench"
 printf '#include <iostream>\nint main() { std::cout << "hello, world\\n"; }\n' >"$work/hello.cpp"
 g++ -std=c++20 -O2 "$work/hello.cpp" -o "$work/hello"
 g++ -std=c++20 -O2 -static-libstdc++ -static-libgcc "$work/hello.cpp" -o "$work/hello-static"

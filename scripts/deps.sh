@@ -1,14 +1,60 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, and any named as
-# arguments, if one is missing.
+# Installs the Debian packages that are missing for building zolvo, and more
+# by request:
+#
+#   deps.sh [--test] [--man] [PACKAGE...]
+#
+# --test adds what the tests need, --man what renders the manual page; any
+# further names are installed as well. As root the packages are installed with
+# apt-get, otherwise through sudo if it needs no password; failing that, it
+# says in one line what to install and how, and exits with status 1.
 set -euo pipefail
-packages=(cmake make g++ libgtest-dev libicu-dev unicode-data procps python3 "$@")
+
+build_packages=(cmake make g++ pkg-config libutf8proc-dev)
+test_packages=(libgtest-dev unicode-data python3 procps)
+man_packages=(man-db groff-base)
+
+packages=("${build_packages[@]}")
+for argument in "$@"; do
+  case "$argument" in
+  --test) packages+=("${test_packages[@]}") ;;
+  --man) packages+=("${man_packages[@]}") ;;
+  -*)
+    echo "usage: $0 [--test] [--man] [PACKAGE...]" >&2
+    exit 2
+    ;;
+  *) packages+=("$argument") ;;
+  esac
+done
+
+# Without dpkg there is no telling what is installed: name the packages and
+# let the build find out.
+if ! command -v dpkg-query >/dev/null; then
+  echo "deps.sh: not a Debian system; make sure these (Debian names) are installed: ${packages[*]}" >&2
+  exit 0
+fi
+
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
 done
-if [ ${#missing[@]} -gt 0 ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update
-  apt-get install -y --no-install-recommends "${missing[@]}"
+[ ${#missing[@]} -gt 0 ] || exit 0
+
+if ! command -v apt-get >/dev/null; then
+  echo "deps.sh: missing packages: ${missing[*]}; there is no apt-get here, so install them with this system's package manager" >&2
+  exit 1
 fi
+
+install=(apt-get install -y --no-install-recommends "${missing[@]}")
+if [ "$(id -u)" -eq 0 ]; then
+  as_root=(env DEBIAN_FRONTEND=noninteractive)
+elif command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+  as_root=(sudo -n env DEBIAN_FRONTEND=noninteractive)
+else
+  how="as root with: apt-get install ${missing[*]}"
+  command -v sudo >/dev/null && how="with: sudo apt-get install ${missing[*]}"
+  echo "deps.sh: missing packages: ${missing[*]}; install them $how" >&2
+  exit 1
+fi
+"${as_root[@]}" apt-get update
+"${as_root[@]}" "${install[@]}"
