@@ -39,6 +39,9 @@ TEST(Runner, PipeStaysClearOfClosedStandardDescriptors) {
 }
 
 TEST(Runner, NoRoomForAPipeIsTooManyOpenFiles) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer's runtime cannot start under a limit of 3 or 4 descriptors";
+#endif
     struct Case {
         unsigned long long limit;
         std::vector<int> closed;
@@ -82,6 +85,9 @@ TEST(Runner, FullProcessTableIsWaitedOut) {
     ToolOptions options;
     options.user = "nobody";
     options.limits = {{RLIMIT_NPROC, 3}};
+    // The leak checker starts a process of its own at exit, for which the
+    // limit leaves no room.
+    options.environment = {"ASAN_OPTIONS=detect_leaks=0"};
     const ToolRun run = runTool(crontab, {"-a"}, options);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 0);
