@@ -29,7 +29,7 @@ bool ignoredAtStart(int signal) {
         void* handler;
         unsigned long rest[4];
     } action{};
-    constexpr unsigned long kernelSetSize = 64 / 8;
+    constexpr unsigned long kernelSetSize = (NSIG - 1) / 8;
     if (syscall(SYS_rt_sigaction, signal, nullptr, &action, kernelSetSize) != 0) {
         return false;
     }
@@ -57,7 +57,7 @@ const ChildSignals& prepareToReapChildren() {
     // exec. So every signal not ignored now is defaulted in the child, as exec
     // alone would leave it; those ignored now stay ignored, as they came.
     sigemptyset(&childSignals.defaults);
-    for (int signal = 1; signal <= 64; ++signal) {
+    for (int signal = 1; signal < NSIG; ++signal) {
         if (!ignoredAtStart(signal)) {
             addSignal(childSignals.defaults, signal);
         }
