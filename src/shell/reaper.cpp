@@ -1,6 +1,8 @@
 #include "shell/reaper.h"
 
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -8,7 +10,7 @@ namespace zolvo {
 
 namespace {
 
-sigset_t startMask;
+ChildSignals childSignals;
 bool prepared = false;
 
 void reapFinishedChildren(int) {
@@ -18,14 +20,48 @@ void reapFinishedChildren(int) {
     errno = savedErrno;
 }
 
+// The kernel's own view of a disposition. The C library's sigaction refuses
+// its internal signals (32 and 33), yet those pass through exec like any
+// other. The handler comes first in the kernel's struct on the architectures
+// this is built for; the rest is room for the flags, restorer and mask.
+bool ignoredAtStart(int signal) {
+    struct {
+        void* handler;
+        unsigned long rest[4];
+    } action{};
+    constexpr unsigned long kernelSetSize = (NSIG - 1) / 8;
+    if (syscall(SYS_rt_sigaction, signal, nullptr, &action, kernelSetSize) != 0) {
+        return false;
+    }
+    return action.handler == reinterpret_cast<void*>(SIG_IGN);
+}
+
+// sigaddset refuses the internal signals too, so the bit is set by hand in the
+// library's plain bit array.
+void addSignal(sigset_t& set, int signal) {
+    constexpr int bitsPerWord = 8 * sizeof set.__val[0];
+    const auto bit = static_cast<unsigned>(signal - 1);
+    set.__val[bit / bitsPerWord] |= 1UL << (bit % bitsPerWord);
+}
+
 }  // namespace
 
-const sigset_t& prepareToReapChildren() {
+const ChildSignals& prepareToReapChildren() {
     if (prepared) {
-        return startMask;
+        return childSignals;
     }
     prepared = true;
-    sigprocmask(SIG_SETMASK, nullptr, &startMask);
+    sigprocmask(SIG_SETMASK, nullptr, &childSignals.mask);
+    // posix_spawn ignores the library's internal signals in the child unless
+    // they are to be set to their default, and an ignored signal survives
+    // exec. So every signal not ignored now is defaulted in the child, as exec
+    // alone would leave it; those ignored now stay ignored, as they came.
+    sigemptyset(&childSignals.defaults);
+    for (int signal = 1; signal < NSIG; ++signal) {
+        if (!ignoredAtStart(signal)) {
+            addSignal(childSignals.defaults, signal);
+        }
+    }
     struct sigaction current {};
     sigaction(SIGCHLD, nullptr, &current);
     // An ignored SIGCHLD passes on to children through exec, and with it the
@@ -44,7 +80,7 @@ const sigset_t& prepareToReapChildren() {
         sigaddset(&childSignal, SIGCHLD);
         sigprocmask(SIG_UNBLOCK, &childSignal, nullptr);
     }
-    return startMask;
+    return childSignals;
 }
 
 }  // namespace zolvo

@@ -4,7 +4,10 @@
 #include <spawn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <ctime>
 #include <string>
 
 #include "shell/reaper.h"
@@ -19,13 +22,15 @@ constexpr std::size_t readSize = std::size_t{1} << 20;
 constexpr int pipeSize = 1 << 20;
 
 // A tool started with 0, 1 or 2 closed gets its pipe there; keep it clear of
-// the standard descriptors so the child's own copies are not disturbed.
+// them, or what the tool itself writes to a closed standard output or error
+// would go into the pipe instead of failing.
 int moveAboveStandardDescriptors(int fd) {
     if (fd > STDERR_FILENO) {
         return fd;
     }
     const int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-    const int error = errno;
+    // EINVAL here means the limit on open files allows no descriptor above 2.
+    const int error = errno == EINVAL ? EMFILE : errno;
     close(fd);
     if (moved < 0) {
         throw ShellFailure{ShellFailure::Step::createPipe, error, nullptr};
@@ -70,11 +75,34 @@ private:
     int fd_;
 };
 
+
+// A full process table, or the user's limit on processes, is often only a
+// child that has closed its output but not exited yet. Wait it out as shells
+// do with fork: the wait grows from 1 ms, and a child's end cuts it short.
+int spawnWaitingForRoom(pid_t* pid, const char* path, const posix_spawn_file_actions_t* actions,
+                        const posix_spawnattr_t* attributes, char* const argv[]) {
+    using namespace std::chrono;
+    constexpr nanoseconds longestWait = milliseconds(256);
+    const auto giveUp = steady_clock::now() + seconds(4);
+    nanoseconds wait = milliseconds(1);
+    for (;;) {
+        const int error = posix_spawn(pid, path, actions, attributes, argv, environ);
+        if (error != EAGAIN || steady_clock::now() >= giveUp) {
+            return error;
+        }
+        const timespec pause{0, static_cast<long>(wait.count())};
+        nanosleep(&pause, nullptr);
+        wait = std::min(wait * 2, longestWait);
+    }
+}
+
 void launch(const char* launchPath, const std::string& command, int outputFd) {
+    const ChildSignals& signals = prepareToReapChildren();
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
-    posix_spawnattr_setsigmask(&attributes, &prepareToReapChildren());
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    posix_spawnattr_setsigmask(&attributes, &signals.mask);
+    posix_spawnattr_setsigdefault(&attributes, &signals.defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     posix_spawn_file_actions_t actions;
     int error = posix_spawn_file_actions_init(&actions);
     if (error == 0) {
@@ -89,7 +117,7 @@ void launch(const char* launchPath, const std::string& command, int outputFd) {
         // exec copies the arguments and never writes to them.
         char* argv[] = {const_cast<char*>(launchPath), dashC, const_cast<char*>(command.c_str()), nullptr};
         pid_t pid = 0;
-        error = posix_spawn(&pid, launchPath, &actions, &attributes, argv, environ);
+        error = spawnWaitingForRoom(&pid, launchPath, &actions, &attributes, argv);
     }
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);

@@ -1,7 +1,9 @@
 #include "support/tool_run.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -35,6 +38,42 @@ std::string makeTempDir() {
         throw std::runtime_error("mkdtemp failed");
     }
     return pattern;
+}
+
+// The tool is started through these when limits or another user are asked
+// for: posix_spawn sets neither.
+const char* const prlimitPath = "/usr/bin/prlimit";
+const char* const setprivPath = "/usr/bin/setpriv";
+
+std::vector<std::string> launcherFor(const ToolOptions& options, const std::string& dir) {
+    std::vector<std::string> launcher;
+    if (!options.limits.empty()) {
+        launcher.emplace_back(prlimitPath);
+        for (const auto& [resource, value] : options.limits) {
+            const char* name = resource == RLIMIT_NPROC    ? "nproc"
+                               : resource == RLIMIT_NOFILE ? "nofile"
+                               : resource == RLIMIT_STACK  ? "stack"
+                               : resource == RLIMIT_AS     ? "as"
+                                                           : nullptr;
+            if (name == nullptr) {
+                throw std::runtime_error("no prlimit option for limit " + std::to_string(resource));
+            }
+            launcher.push_back("--" + std::string(name) + "=" + std::to_string(value));
+        }
+        launcher.emplace_back("--");
+    }
+    if (!options.user.empty()) {
+        const passwd* user = getpwnam(options.user.c_str());
+        if (user == nullptr) {
+            throw std::runtime_error("no user " + options.user);
+        }
+        if (chown(dir.c_str(), user->pw_uid, user->pw_gid) != 0) {
+            throw std::runtime_error("cannot give " + dir + " to " + options.user);
+        }
+        launcher.insert(launcher.end(), {setprivPath, "--reuid=" + std::to_string(user->pw_uid),
+                                         "--regid=" + std::to_string(user->pw_gid), "--clear-groups", "--"});
+    }
+    return launcher;
 }
 
 int countLines(const std::string& text) {
@@ -103,7 +142,8 @@ ToolRun runBinary(const std::string& binary, std::string_view crontabBytes, cons
     }
     envp.push_back(nullptr);
 
-    std::vector<std::string> argvStorage{binary};
+    std::vector<std::string> argvStorage = launcherFor(options, dir);
+    argvStorage.push_back(binary);
     argvStorage.insert(argvStorage.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& arg : argvStorage) {
@@ -133,8 +173,20 @@ ToolRun runBinary(const std::string& binary, std::string_view crontabBytes, cons
         sigaddset(&blocked, signal);
     }
     posix_spawnattr_setsigmask(&attributes, &blocked);
+    // Every other signal at its default. sigaddset refuses the library's
+    // internal signals, which its posix_spawn would otherwise leave ignored,
+    // so the set starts full and loses only what is to stay ignored.
+    sigset_t defaults;
+    std::memset(&defaults, 0xff, sizeof defaults);
+    for (const int signal : options.ignoredSignals) {
+        sigdelset(&defaults, signal);
+    }
+    if (options.internalSignalsIgnored) {
+        defaults.__val[0] &= ~((1UL << 31) | (1UL << 32));
+    }
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
     // An ignored signal passes on to the new process; a disposition cannot be
     // set for it otherwise.
     std::vector<struct sigaction> previous(options.ignoredSignals.size());
@@ -144,7 +196,7 @@ ToolRun runBinary(const std::string& binary, std::string_view crontabBytes, cons
         sigaction(options.ignoredSignals[i], &ignore, &previous[i]);
     }
     pid_t pid = 0;
-    const int error = posix_spawn(&pid, binary.c_str(), &actions, &attributes, argv.data(), envp.data());
+    const int error = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
     for (std::size_t i = 0; i < options.ignoredSignals.size(); ++i) {
         sigaction(options.ignoredSignals[i], &previous[i], nullptr);
     }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct ToolOptions {
@@ -19,6 +20,15 @@ struct ToolOptions {
     // Signals the tool is started with ignored, and with blocked.
     std::vector<int> ignoredSignals;
     std::vector<int> blockedSignals;
+    // Start the tool with the C library's internal signals (32, 33) ignored,
+    // as its posix_spawn leaves them; otherwise every signal not in
+    // ignoredSignals is at its default, as a shell starts a program.
+    bool internalSignalsIgnored = false;
+    // Limits the tool is started with, as {RLIMIT_..., value} (soft and hard).
+    std::vector<std::pair<int, unsigned long long>> limits;
+    // Start the tool as this user and its group instead of the caller (needs
+    // root); the run's directory then belongs to that user.
+    std::string user;
     // Environment entries added for the tool.
     std::vector<std::string> environment;
     // A run still going after this long is killed, with everything it
