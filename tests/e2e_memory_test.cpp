@@ -1,5 +1,7 @@
 // Under an address-space limit, memory that cannot be had ends the run with a
 // message and status 1, after everything printed before it.
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,12 +11,10 @@
 
 namespace {
 
-// The tool, started by a shell that first sets the limit (in KiB).
-ToolRun runLimited(const std::string& crontab, const std::vector<std::string>& args, int kibibytes) {
-    std::vector<std::string> shellArgs = {"-c", "ulimit -v " + std::to_string(kibibytes) + " && exec \"$0\" \"$@\"",
-                                          ZOLVO_BINARY};
-    shellArgs.insert(shellArgs.end(), args.begin(), args.end());
-    return runBinary("/bin/bash", crontab, shellArgs);
+ToolRun runLimited(const std::string& crontab, const std::vector<std::string>& args, rlim_t kibibytes) {
+    ToolOptions options;
+    options.limits = {{RLIMIT_AS, kibibytes * 1024}};
+    return runTool(crontab, args, options);
 }
 
 class Memory : public testing::Test {
@@ -35,7 +35,7 @@ std::string repeated(const std::string& piece, int count) {
     return text;
 }
 
-constexpr int limit = 40 * 1024;
+constexpr rlim_t limit = 40 * 1024;
 
 TEST_F(Memory, WhatCannotBeHeldIsNamed) {
     struct Case {
