@@ -106,8 +106,10 @@ void ByteBuffer::prefault(std::size_t minimum) {
     // A page first touched inside read() is faulted in under the pipe's
     // lock, where the writer waits for it; faulting the next window in
     // ahead, in one call, takes that out of the copy. Done a window at a
-    // time, so that the memory held ahead of the content stays small.
-    if (!canPrefault_ || faulted_ >= size_ + minimum) {
+    // time, so that the memory held ahead of the content stays small, and
+    // only past the first window: most outputs are a few bytes, and should
+    // cost only the pages they touch.
+    if (!canPrefault_ || size_ < minimum || faulted_ >= size_ + minimum) {
         return;
     }
     const std::size_t from = std::max(faulted_, size_ & ~(pageSize() - 1));
