@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "crontab/line_parser.h"
+#include "crontab/split.h"
 
 namespace {
 
@@ -72,22 +73,22 @@ std::string asciiLike(const std::string& text) {
     return line;
 }
 
-std::vector<std::string_view> plainSplit(std::string_view line) {
+// The yardstick: the same cut at every blank, with no look at the
+// characters around it.
+template <typename OnField>
+void plainSplit(std::string_view line, OnField onField) {
+    zolvo::forEachPiece(line, ' ', [](std::size_t) { return true; }, onField);
+}
+
+template <typename Split>
+std::vector<std::string_view> fieldsOf(std::string_view line, Split split) {
     std::vector<std::string_view> fields;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == ' ') {
-            if (i > start) {
-                fields.push_back(line.substr(start, i - start));
-            }
-            start = i + 1;
-        }
-    }
-    if (line.size() > start) {
-        fields.push_back(line.substr(start));
-    }
+    split(line, [&fields](std::string_view field) { fields.push_back(field); });
     return fields;
 }
+
+const auto toolSplit = [](std::string_view line, auto onField) { zolvo::forEachField(line, onField); };
+const auto yardstickSplit = [](std::string_view line, auto onField) { plainSplit(line, onField); };
 
 const std::string& nonAscii() {
     static const std::string line = nonAsciiLine();
@@ -99,29 +100,25 @@ const std::string& ascii() {
     return line;
 }
 
-void runParse(benchmark::State& state, const std::string& text) {
-    const zolvo::LineList lines{text};
-    // The first non-ASCII neighbour loads ICU; that is paid once per run of
-    // the tool, not per line, so it stays out of the timing.
-    benchmark::DoNotOptimize(zolvo::parseCrontab(0, lines, false));
+template <typename Split>
+void runSplit(benchmark::State& state, const std::string& text, Split split) {
+    // The first non-ASCII neighbour may load what judges it; that is paid
+    // once per run of the tool, not per line, so it stays out of the timing.
+    benchmark::DoNotOptimize(fieldsOf(text, split));
     for (auto _ : state) {
-        auto command = zolvo::parseCrontab(0, lines, false);
-        benchmark::DoNotOptimize(command);
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
-}
-
-void BM_parseNonAscii(benchmark::State& state) { runParse(state, nonAscii()); }
-void BM_parseAscii(benchmark::State& state) { runParse(state, ascii()); }
-
-void BM_plainSplit(benchmark::State& state) {
-    const std::string& text = ascii();
-    for (auto _ : state) {
-        auto fields = plainSplit(text);
+        std::size_t fields = 0;
+        split(text, [&fields](std::string_view field) {
+            benchmark::DoNotOptimize(field);
+            ++fields;
+        });
         benchmark::DoNotOptimize(fields);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
+
+void BM_parseNonAscii(benchmark::State& state) { runSplit(state, nonAscii(), toolSplit); }
+void BM_parseAscii(benchmark::State& state) { runSplit(state, ascii(), toolSplit); }
+void BM_plainSplit(benchmark::State& state) { runSplit(state, ascii(), yardstickSplit); }
 
 BENCHMARK(BM_parseNonAscii)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_parseAscii)->Unit(benchmark::kMicrosecond);
@@ -131,19 +128,14 @@ BENCHMARK(BM_plainSplit)->Unit(benchmark::kMicrosecond);
 bool linesAreSound() {
     const std::string& a = nonAscii();
     const std::string& b = ascii();
-    const zolvo::LineList asciiLines{b};
-    const zolvo::LineList nonAsciiLines{a};
-    const std::vector<std::string_view> fields = plainSplit(b);
-    std::string expected;
-    for (std::size_t i = 5; i < fields.size(); ++i) {
-        expected.append(fields[i]).push_back(' ');
+    const auto nonAsciiFields = fieldsOf(a, toolSplit);
+    bool joined = false;
+    for (const std::string_view field : nonAsciiFields) {
+        joined = joined || field.find(" " + utf8(0x301)) != std::string_view::npos;
     }
-    const auto asciiCommand = zolvo::parseCrontab(0, asciiLines, false);
-    const auto nonAsciiCommand = zolvo::parseCrontab(0, nonAsciiLines, false);
-    // Blanks joined to an accent do not separate, so the command keeps them.
-    return a.size() == b.size() && a.size() > lineBytes - 8 && asciiCommand && *asciiCommand == expected &&
-           nonAsciiCommand && nonAsciiCommand->size() < a.size() &&
-           nonAsciiCommand->find(" " + utf8(0x301)) != std::string::npos;
+    // Blanks joined to an accent do not separate, so such fields keep them.
+    return a.size() == b.size() && a.size() > lineBytes - 8 && fieldsOf(b, toolSplit) == fieldsOf(b, yardstickSplit) &&
+           nonAsciiFields.size() < fieldsOf(b, yardstickSplit).size() && joined;
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Writes a benchmark crontab and prints how many lines the tool will see in it.
+"""Writes a benchmark crontab of COUNT lines as the tool counts them.
 
   fixtures.py repeat FILE COUNT COMMAND   COUNT lines "* * * * * COMMAND"
   fixtures.py mixed FILE COUNT            COUNT lines of mixed lengths, with
-                                          empty lines and CR / CR LF inside
-                                          some lines
+                                          empty lines between some and CR or
+                                          CR LF inside some (never at a line's
+                                          end, so each stays one line)
 
 The same arguments always give the same bytes.
 """
@@ -20,20 +21,6 @@ WORDS = [
     "--since=yesterday", "-9", "weekly", "=", "x=1", "'quoted words'", "\"more\"", "%", "*.log",
 ]
 SCHEDULES = ["* * * * *", "*/5 * * * *", "0 3 * * 1-5", "30 2 1 * *", "15,45 8-18 * * *"]
-
-
-def count_lines(data: bytes) -> int:
-    # A line feed right after a carriage return stays inside the line.
-    count = 0
-    start = 0
-    at = data.find(b"\n")
-    while at != -1:
-        if at == 0 or data[at - 1] != 0x0D:
-            if at > start:
-                count += 1
-            start = at + 1
-        at = data.find(b"\n", at + 1)
-    return count + (1 if len(data) > start else 0)
 
 
 def mixed_line(rng: random.Random) -> str:
@@ -76,7 +63,6 @@ def main() -> None:
         sys.exit(f"unknown fixture kind: {kind}")
     with open(path, "wb") as file:
         file.write(data)
-    print(count_lines(data))
 
 
 if __name__ == "__main__":

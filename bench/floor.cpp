@@ -1,7 +1,9 @@
 // The least work the tool has to do, as a yardstick for it: read the crontab
 // through the shell, cut it into lines, run the chosen commands through the
 // shell and print what they wrote, each output held whole before it is
-// printed. It trusts its arguments and takes the crontab to be ASCII.
+// printed. It trusts its arguments and takes the crontab to be ASCII. Its
+// messages are the tool's own texts, so that the two can be compared byte
+// for byte.
 //
 // Only libc is used, so with --as-needed it loads no C++ runtime: what the
 // tool spends beyond this program is its own.
@@ -15,6 +17,10 @@
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <string_view>
+
+#include "app/texts.h"
 
 extern char** environ;
 
@@ -58,7 +64,7 @@ void put(const char* data, size_t size) {
     outSize += size;
 }
 
-void put(const char* text) { put(text, strlen(text)); }
+void put(std::string_view text) { put(text.data(), text.size()); }
 
 void putNumber(int64_t value) {
     char digits[24];
@@ -131,17 +137,11 @@ void runShell(const char* command, Bytes& into) {
         }
     }
     close(fds[0]);
-#ifdef FLOOR_WAITS
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-#else
     // Like the tool, go on as soon as the output ends; children that have
     // ended by the next start are reaped then, without waiting.
     (void)pid;
     while (waitpid(-1, nullptr, WNOHANG) > 0) {
     }
-#endif
 }
 
 struct Line {
@@ -206,7 +206,8 @@ void runLine(Line line, bool stopOnComment) {
         }
         if (field == 0 && end - i == 1 && line.data[i] == '#') {
             if (stopOnComment) {
-                put("The specified line seems to be a comment. Use -r to see the line\n");
+                put(zolvo::texts::comment);
+                put("\n");
                 flush();
                 _exit(255);
             }
@@ -221,7 +222,7 @@ void runLine(Line line, bool stopOnComment) {
         i = end;
     }
     command[commandSize] = '\0';
-    put("Running command: ");
+    put(zolvo::texts::announce);
     put(command, commandSize);
     put("\n");
     runShell(command, commandOutput);
@@ -289,9 +290,10 @@ int main(int argc, char** argv) {
                 continue;
             }
             if (number < 1 || static_cast<uint64_t>(number) > count) {
-                put("Specified line: ");
+                put(zolvo::texts::boundsBefore);
                 putNumber(number);
-                put(", is out of crontab bounds\n");
+                put(zolvo::texts::boundsAfter);
+                put("\n");
             } else if (run) {
                 runLine(lines[number - 1], true);
             } else {

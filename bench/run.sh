@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Measures zolvo against the least work it must do (floor.cpp) and against
-# what a user would type instead, and prints one table of median ratios.
+# Measures zolvo against the least work it must do (floor.cpp), against what
+# a user would type instead, against the physical limits of each large case
+# and against an earlier build, and prints one table of median ratios.
 #
 #   bench/run.sh           the full benchmark (a few minutes)
 #   bench/run.sh --quick   small sizes, one run each: checks that every step
@@ -28,43 +29,50 @@ trap 'rm -rf "$work"' EXIT
 step() { printf '\n== %s\n' "$*" >&2; }
 
 # --- what the benchmark needs --------------------------------------------------
-bash "$root/scripts/deps.sh" hyperfine time libbenchmark-dev python3 >&2
+# libicu-dev: the earlier build reads grapheme classes through ICU.
+bash "$root/scripts/deps.sh" hyperfine time libbenchmark-dev libicu-dev python3 >&2
 
 # --- sizes ------------------------------------------------------------------------
 if [ $quick -eq 1 ]; then
-    all_lines=100 big_output=$((1 << 20)) listing_lines=10000 numbers=1000
+    all_lines=100 big_output=$((1 << 20)) listing_lines=10000 mid_lines=1000 small_lines=100 numbers=1000
     gbench_args=(--benchmark_min_time=0.01)
 else
-    all_lines=2000 big_output=$((1 << 30)) listing_lines=1000000 numbers=100000
+    all_lines=2000 big_output=$((1 << 30)) listing_lines=1000000 mid_lines=100000 small_lines=1000 numbers=100000
     gbench_args=(--benchmark_repetitions=10 --benchmark_report_aggregates_only=true)
 fi
 
 # --- builds -----------------------------------------------------------------------
 jobs=$(nproc)
-build_tool() { # DIR [CMAKE ARGS...]
-    local dir=$1
-    shift
-    if ! cmake -S "$root" -B "$dir" -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release "$@" >"$work/build.log" 2>&1 ||
-        ! cmake --build "$dir" -j "$jobs" >>"$work/build.log" 2>&1; then
+# Both names of the test switch, for trees from before and after it changed.
+cmake_args=(-DCMAKE_BUILD_TYPE=Release -DZOLVO_TESTS=OFF -DBUILD_TESTING=OFF)
+build() { # SOURCE BUILD [TARGET]
+    local target=()
+    [ $# -lt 3 ] || target=(--target "$3")
+    if ! cmake -S "$1" -B "$2" "${cmake_args[@]}" >"$work/build.log" 2>&1 ||
+        ! cmake --build "$2" -j "$jobs" "${target[@]}" >>"$work/build.log" 2>&1; then
         cat "$work/build.log" >&2
         return 1
     fi
 }
 step "building the tool, the floor and the micro-benchmark"
-build_tool "$work/build"
+build "$root" "$work/build"
 tool=$work/build/zolvo
+build "$here" "$work/build-bench" fields_bench
+# The build the large cases were first measured on, built the same way. The
+# quick run only checks that every step works, so the tool stands in for it.
+earlier_commit=99b22d2
+if [ $quick -eq 1 ]; then
+    earlier=$tool
+else
+    mkdir "$work/earlier"
+    git -C "$root" archive "$earlier_commit" | tar -x -C "$work/earlier"
+    build "$work/earlier" "$work/earlier/build"
+    earlier=$work/earlier/build/zolvo
+fi
 floor=$work/floor
-# No C++ runtime in the floor: loading one is not part of the work. The
-# second floor waits for each child to exit before it goes on, which the
-# tool must not do; it shows what that serialising alone is worth.
-g++ -std=c++20 -O2 -Wall -Wextra -fno-exceptions -fno-rtti -Wl,--as-needed "$here/floor.cpp" -o "$floor"
-g++ -std=c++20 -O2 -Wall -Wextra -fno-exceptions -fno-rtti -Wl,--as-needed -DFLOOR_WAITS "$here/floor.cpp" \
-    -o "$work/floor-waits"
-g++ -std=c++20 -O2 -Wall -Wextra -I"$root/src" "$here/fields_bench.cpp" "$work/build/libzolvo_core.a" \
-    -lbenchmark -lpthread -lutf8proc -o "$work/fields_bench"
-printf '#include <iostream>\nint main() { std::cout << "hello, world\\n"; }\n' >"$work/hello.cpp"
-g++ -std=c++20 -O2 "$work/hello.cpp" -o "$work/hello"
-g++ -std=c++20 -O2 -static-libstdc++ -static-libgcc "$work/hello.cpp" -o "$work/hello-static"
+# No C++ runtime in the floor: loading one is not part of the work.
+g++ -std=c++20 -O2 -Wall -Wextra -fno-exceptions -fno-rtti -Wl,--as-needed -I"$root/src" "$here/floor.cpp" \
+    -o "$floor"
 gcc -O2 -Wall -static "$here/with_args.c" -o "$work/with_args"
 
 # --- fixtures -----------------------------------------------------------------------
@@ -82,16 +90,17 @@ fixture() { python3 "$here/fixtures.py" "$1" "$work/fx/$2" "${@:3}"; }
 
 step "making fixtures"
 : >"$work/fx/empty"
-fixture repeat one 1 true >/dev/null
-fixture repeat all "$all_lines" true >/dev/null
-fixture repeat big 1 "head -c $big_output /dev/zero" >/dev/null
-listing_count=$(fixture mixed listing "$listing_lines")
+fixture repeat one 1 true
+fixture repeat all "$all_lines" true
+fixture repeat big 1 "head -c $big_output /dev/zero"
+fixture mixed listing "$listing_lines"
+fixture mixed mid "$mid_lines"
+fixture mixed small "$small_lines"
+fixture mixed numbered "$numbers"
 listing_bytes=$(stat -c %s "$work/fx/listing")
-fixture mixed numbered "$numbers" >/dev/null
 python3 -c 'import random, sys
 n = int(sys.argv[1]); numbers = list(range(1, n + 1)); random.Random(5).shuffle(numbers)
 print(" ".join(map(str, numbers)))' "$numbers" >"$work/fx/numbers"
-seq 1 "$numbers" | tr '\n' ' ' >"$work/fx/ascending"
 
 # --- checks and measurements ----------------------------------------------------------
 rows=$work/rows.tsv
@@ -101,20 +110,24 @@ row() { (
     echo "$*"
 ) >>"$rows"; }
 
-# The floor only counts as a yardstick while it prints what the tool prints.
+# The floor only counts as a yardstick while it prints what the tool prints,
+# and the earlier build only while the tool still prints what it printed.
 same_output() { # ARGS...
-    if ! cmp -s <(
-        set +e
-        "$tool" "$@"
-        echo "exit $?"
-    ) <(
-        set +e
-        "$floor" "$@"
-        echo "exit $?"
-    ); then
-        echo "run.sh: the floor's output differs from the tool's for: ${*:1:4}" >&2
-        exit 1
-    fi
+    local other
+    for other in "$floor" "$earlier"; do
+        if ! cmp -s <(
+            set +e
+            "$tool" "$@"
+            echo "exit $?"
+        ) <(
+            set +e
+            "$other" "$@"
+            echo "exit $?"
+        ); then
+            echo "run.sh: the output of $other differs from the tool's for: ${*:1:4}" >&2
+            exit 1
+        fi
+    done
 }
 
 # Shared and virtual machines drift by more than the differences to be seen,
@@ -127,16 +140,20 @@ plan() { # ROUNDS RUNS-PER-ROUND WARMUP-PER-ROUND
         rounds=$1 runs=(--runs "$2" --warmup "$3")
     fi
 }
-in_rounds() { # FUNCTION
+# Runs the named commands of a case in rounds; a row then refers to one of
+# them as h:CASE:NAME (see h below).
+in_rounds() { # CASE NAME COMMAND [NAME COMMAND...]
+    local case=$1 args=() round
+    shift
+    while [ $# -gt 0 ]; do
+        args+=(-n "$1" "$2")
+        shift 2
+    done
     for ((round = 1; round <= rounds; round++)); do
-        "$1"
+        hyperfine -N --style none --export-json "$work/$case.$round.json" "${runs[@]}" "${args[@]}" >&2
     done
 }
-measure() { # NAME [HYPERFINE ARGS...]
-    local name=$1
-    shift
-    hyperfine --style none --export-json "$work/$name.$round.json" "${runs[@]}" "$@" >&2
-}
+h() { echo "h:$work/$1:$2"; } # CASE NAME
 
 # Peak resident set, in KiB, of one run with the output thrown away.
 peak_rss() {
@@ -144,118 +161,108 @@ peak_rss() {
     awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/time.txt"
 }
 
+# What a user would type in place of -ra.
+one_liner="bash -c \"crontab -l | grep -v '^\$' | cat -n\""
+
 step "-l 1 running true"
 use_crontab one
 same_output -l 1
-same_output -a
-one_round() {
-    measure one -N -n tool "$tool -l 1" -n floor "$floor -l 1"
-    measure one-shell -n pipeline "crontab -l | grep -v '^\$' | sed -n 1p | cut -d' ' -f6- | bash"
-}
 plan 20 10 2
-in_rounds one_round
-row ratio "-l 1, true: tool vs floor" "h:$work/one:0" "h:$work/one:1" "<=1.05"
-row ratio "-l 1, true: tool vs pipeline" "h:$work/one:0" "h:$work/one-shell:0" "-"
-
-step "start cost"
-use_crontab empty
-same_output -ra
-start_commands=(
-    "C++ hello world" "$work/hello"
-    "C++ hello world, runtime linked in" "$work/hello-static"
-    "bash -c 'crontab -l' alone" "/bin/bash -c 'crontab -l'"
-    "floor -ra, empty crontab" "$floor -ra"
-    "tool -ra, empty crontab" "$tool -ra"
-)
-start_round() {
-    local args=() i
-    for ((i = 0; i < ${#start_commands[@]}; i += 2)); do
-        args+=(-n "${start_commands[i]}" "${start_commands[i + 1]}")
-    done
-    measure start -N "${args[@]}"
-}
-plan 20 10 2
-in_rounds start_round
-for ((i = 0; i < ${#start_commands[@]}; i += 2)); do
-    row time "${start_commands[i]}" "h:$work/start:$((i / 2))"
-done
-row ratio "start, empty crontab: tool vs floor" "h:$work/start:4" "h:$work/start:3" "-"
-row ratio "start: tool vs C++ hello world" "h:$work/start:4" "h:$work/start:0" "-"
+in_rounds one tool "$tool -l 1" floor "$floor -l 1" earlier "$earlier -l 1"
+row ratio "-l 1, true: tool vs floor" "$(h one tool)" "$(h one floor)" "<=1.05"
+row ratio "-l 1, true: tool vs $earlier_commit" "$(h one tool)" "$(h one earlier)" "<=1.05"
 
 step "-a over $all_lines lines of true"
 use_crontab all
 same_output -a
-all_round() { measure all -N -n tool "$tool -a" -n floor "$floor -a" -n "floor, waiting" "$work/floor-waits -a"; }
 plan 6 1 0
-in_rounds all_round
-row ratio "-a, $all_lines x true: tool vs floor" "h:$work/all:0" "h:$work/all:1" "<=1.03"
-row ratio "-a, $all_lines x true: floor, waiting vs floor" "h:$work/all:2" "h:$work/all:1" "-"
+in_rounds all tool "$tool -a" floor "$floor -a" earlier "$earlier -a"
+row ratio "-a, $all_lines x true: tool vs floor" "$(h all tool)" "$(h all floor)" "<=1.03"
+row ratio "-a, $all_lines x true: tool vs $earlier_commit" "$(h all tool)" "$(h all earlier)" "<=1.05"
 
 step "-l 1 writing $big_output bytes"
 use_crontab big
 # The check also brings the memory in: on a virtual machine the first touch
 # of fresh memory can cost many times what the later ones do.
 same_output -l 1
-big_round() { measure big -N -n tool "$tool -l 1" -n floor "$floor -l 1"; }
-plan 8 1 0
-in_rounds big_round
-row ratio "-l 1, $big_output B output: tool vs floor" "h:$work/big:0" "h:$work/big:1" "<=1.15"
-big_limit=$((big_output / 1024 + 16 * 1024))
-tool_rss=$(peak_rss "$tool" -l 1)
-floor_rss=$(peak_rss "$floor" -l 1)
-row rss "-l 1, $big_output B output: tool" "$tool_rss" "$big_limit"
-row rss "-l 1, $big_output B output: floor" "$floor_rss" "$big_limit"
+plan 6 1 0
+in_rounds big tool "$tool -l 1" floor "$floor -l 1" earlier "$earlier -l 1" \
+    "head -c" "bash -c \"head -c $big_output /dev/zero\"" \
+    "head -c | cat" "bash -c \"head -c $big_output /dev/zero | cat\""
+row ratio "-l 1, $big_output B output: tool vs floor" "$(h big tool)" "$(h big floor)" "<=1.15"
+row ratio "-l 1, $big_output B output: tool vs $earlier_commit" "$(h big tool)" "$(h big earlier)" "<=0.4"
+row ratio "-l 1, $big_output B output: tool vs head -c" "$(h big tool)" "$(h big "head -c")" "<=2.5"
+row ratio "-l 1, $big_output B output: tool vs head -c | cat" "$(h big tool)" "$(h big "head -c | cat")" "-"
+row rss "-l 1, $big_output B output: tool" "$(peak_rss "$tool" -l 1)" "$((big_output / 1024 + 16 * 1024))"
 
-step "-ra over $listing_count lines ($listing_bytes bytes)"
+step "-ra over $listing_lines lines ($listing_bytes bytes)"
 use_crontab listing
 same_output -ra
-listing_round() {
-    measure listing -N -n tool "$tool -ra" -n floor "$floor -ra"
-    measure listing-shell -n pipeline "crontab -l | grep -v '^\$' | cat -n"
-}
 plan 8 3 1
-in_rounds listing_round
-row ratio "-ra, $listing_count lines: tool vs floor" "h:$work/listing:0" "h:$work/listing:1" "<=1.2"
-row ratio "-ra, $listing_count lines: tool vs pipeline" "h:$work/listing:0" "h:$work/listing-shell:0" "<1"
-listing_limit=$(((listing_bytes * 11 / 10 + 16 * listing_count + 8 * 1024 * 1024) / 1024))
-tool_rss=$(peak_rss "$tool" -ra)
-floor_rss=$(peak_rss "$floor" -ra)
-row rss "-ra, $listing_count lines: tool" "$tool_rss" "$listing_limit"
-row rss "-ra, $listing_count lines: floor" "$floor_rss" "$listing_limit"
+in_rounds listing tool "$tool -ra" floor "$floor -ra" earlier "$earlier -ra" \
+    "one-liner" "$one_liner" "crontab -l" "bash -c \"crontab -l\""
+row ratio "-ra, $listing_lines lines: tool vs floor" "$(h listing tool)" "$(h listing floor)" "<=1.2"
+row ratio "-ra, $listing_lines lines: tool vs one-liner" "$(h listing tool)" "$(h listing one-liner)" "<=0.8"
+row ratio "-ra, $listing_lines lines: tool vs $earlier_commit" "$(h listing tool)" "$(h listing earlier)" "<=0.5"
+row ratio "-ra, $listing_lines lines: tool vs crontab -l" "$(h listing tool)" "$(h listing "crontab -l")" "-"
+listing_limit=$(((listing_bytes * 11 / 10 + 16 * listing_lines + 8 * 1024 * 1024) / 1024))
+row rss "-ra, $listing_lines lines: tool" "$(peak_rss "$tool" -ra)" "$listing_limit"
+
+step "-ra over $mid_lines lines"
+use_crontab mid
+same_output -ra
+plan 8 5 1
+in_rounds mid tool "$tool -ra" "one-liner" "$one_liner" "crontab -l" "bash -c \"crontab -l\""
+row ratio "-ra, $mid_lines lines: tool vs one-liner" "$(h mid tool)" "$(h mid one-liner)" "<=1.0"
+row ratio "-ra, $mid_lines lines: tool vs crontab -l" "$(h mid tool)" "$(h mid "crontab -l")" "-"
+
+step "-ra over $small_lines lines"
+use_crontab small
+same_output -ra
+plan 20 10 2
+in_rounds small tool "$tool -ra" earlier "$earlier -ra"
+row ratio "-ra, $small_lines lines: tool vs $earlier_commit" "$(h small tool)" "$(h small earlier)" "<=1.05"
 
 step "-r with $numbers line numbers"
 use_crontab numbered
 # shellcheck disable=SC2046 # one argument per number
 same_output -r $(cat "$work/fx/numbers")
 # All start through with_args, so its small cost is on every side. The
-# others show the same numbers in order, what the floor needs and what
-# passing the numbers costs by itself.
-numbered_round() {
-    measure numbered -N \
-        -n "tool -r" "$work/with_args $work/fx/numbers $tool -r" \
-        -n "tool -ra" "$work/with_args $work/fx/empty $tool -ra" \
-        -n "tool -r, in order" "$work/with_args $work/fx/ascending $tool -r" \
-        -n "floor -r" "$work/with_args $work/fx/numbers $floor -r" \
-        -n "floor -ra" "$work/with_args $work/fx/empty $floor -ra" \
-        -n "true with the numbers" "$work/with_args $work/fx/numbers /bin/true" \
-        -n "true without them" "$work/with_args $work/fx/empty /bin/true"
-}
+# floor's own ratio and the cost of passing the numbers at all show how
+# much of the ratio is the tool's.
 plan 5 4 1
-in_rounds numbered_round
-row ratio "-r, $numbers numbers, shuffled: -r vs -ra" "h:$work/numbered:0" "h:$work/numbered:1" "<=1.5"
-row ratio "-r, $numbers numbers, in order: -r vs -ra" "h:$work/numbered:2" "h:$work/numbered:1" "-"
-row ratio "-r, $numbers numbers, shuffled: tool vs floor" "h:$work/numbered:0" "h:$work/numbered:3" "-"
-row ratio "-r, $numbers numbers, shuffled: floor -r vs -ra" "h:$work/numbered:3" "h:$work/numbered:4" "-"
-row time "exec with $numbers arguments (true)" "h:$work/numbered:5"
-row time "exec without them (true)" "h:$work/numbered:6"
+in_rounds numbered \
+    "tool -r" "$work/with_args $work/fx/numbers $tool -r" \
+    "tool -ra" "$work/with_args $work/fx/empty $tool -ra" \
+    "floor -r" "$work/with_args $work/fx/numbers $floor -r" \
+    "floor -ra" "$work/with_args $work/fx/empty $floor -ra" \
+    "true with the numbers" "$work/with_args $work/fx/numbers /bin/true" \
+    "true without them" "$work/with_args $work/fx/empty /bin/true"
+row ratio "-r, $numbers numbers, shuffled: -r vs -ra" "$(h numbered "tool -r")" "$(h numbered "tool -ra")" "<=1.5"
+row ratio "-r, $numbers numbers, shuffled: floor -r vs -ra" "$(h numbered "floor -r")" "$(h numbered "floor -ra")" "-"
+row time "exec with $numbers arguments (true)" "$(h numbered "true with the numbers")"
+row time "exec without them (true)" "$(h numbered "true without them")"
 
 step "cutting a line of about 1 MiB into fields"
-"$work/fields_bench" "${gbench_args[@]}" --benchmark_out="$work/fields.json" --benchmark_out_format=json >&2
-row ratio "fields, 1 MiB: non-ASCII vs ASCII" "g:$work/fields.json:BM_parseNonAscii" "g:$work/fields.json:BM_parseAscii" "<=3"
-row ratio "fields, 1 MiB: ASCII vs plain split" "g:$work/fields.json:BM_parseAscii" "g:$work/fields.json:BM_plainSplit" "<=2"
+"$work/build-bench/fields_bench" "${gbench_args[@]}" --benchmark_out="$work/fields.json" \
+    --benchmark_out_format=json >&2
+fields=$work/fields.json
+row ratio "fields, 1 MiB: non-ASCII vs ASCII" "g:$fields:BM_parseNonAscii" "g:$fields:BM_parseAscii" "<=3"
+row ratio "fields, 1 MiB: ASCII vs plain split" "g:$fields:BM_parseAscii" "g:$fields:BM_plainSplit" "<=2"
 
 step "results"
-echo "cores: $(nproc)"
+thp=/sys/kernel/mm/transparent_hugepage/enabled
+if [ -r $thp ]; then
+    thp_mode=$(sed 's/.*\[\(.*\)\].*/\1/' $thp)
+else
+    thp_mode="not offered"
+fi
+echo "machine: $(nproc) cores, transparent huge pages: $thp_mode"
+if [ $quick -eq 1 ]; then
+    echo "earlier build: the tool itself (quick run)"
+else
+    echo "earlier build: $earlier_commit"
+fi
 echo
 table_args=("$rows")
 [ $quick -eq 0 ] || table_args+=(--quick)

@@ -5,8 +5,9 @@ Each row is tab-separated, one of:
   ratio  CASE  TOOL  COMPARISON  TARGET
   rss    CASE  PEAK_KIB  LIMIT_KIB
   time   CASE  MEASUREMENT
-where a measurement is h:PREFIX:INDEX (the median over the runs of one
-command in all the hyperfine JSON exports PREFIX.*.json, one per round) or
+where a measurement is h:PREFIX:NAME (the median over the runs of the
+command named NAME in all the hyperfine JSON exports PREFIX.*.json, one per
+round) or
 g:FILE:NAME (the median of a Google Benchmark JSON export), and TARGET is
 "<=X" (ratio at most X), "<1" (the first is faster) or "-" (shown, not
 judged).
@@ -26,9 +27,13 @@ def seconds(ref: str) -> float:
         times = []
         for name in glob.glob(glob.escape(path) + ".*.json"):
             with open(name) as file:
-                times += json.load(file)["results"][int(key)]["times"]
+                results = json.load(file)["results"]
+            named = [result for result in results if result["command"] == key]
+            if len(named) != 1:
+                raise KeyError(f"{len(named)} commands named {key!r} in {name}")
+            times += named[0]["times"]
         if not times:
-            raise KeyError(f"no runs in {path}.*.json")
+            raise KeyError(f"no runs of {key!r} in {path}.*.json")
         return statistics.median(times)
     with open(path) as file:
         data = json.load(file)

@@ -55,4 +55,21 @@ TEST(LineList, EntriesViewTheTextWithoutCopying) {
     EXPECT_EQ(lines[1], "two\r\nthree");
 }
 
+TEST(LineList, ListsLongerThanTheReserveKeepEveryLine) {
+    // Lines far shorter than the reserve assumes: the list outgrows it on
+    // the heap, moves into a mapping of its own and grows there again.
+    constexpr std::size_t count = 300'000;
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        text += static_cast<char>('a' + i % 26);
+        text += '\n';
+    }
+    const zolvo::LineList lines = splitLines(text);
+    ASSERT_EQ(lines.size(), count);
+    for (std::size_t i = 0; i < count; ++i) {
+        ASSERT_EQ(lines[i].data(), text.data() + 2 * i) << "line " << i;
+        ASSERT_EQ(lines[i].size(), 1u) << "line " << i;
+    }
+}
+
 }  // namespace

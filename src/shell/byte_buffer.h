@@ -17,8 +17,9 @@ public:
     ByteBuffer& operator=(const ByteBuffer&) = delete;
     ~ByteBuffer();
 
-    // Room for at least `minimum` more bytes after the content; nullptr with
-    // errno set when the memory cannot be had.
+    // Room for at least `minimum` more bytes after the content, with its
+    // memory already faulted in where the system can do that ahead; nullptr
+    // with errno set (ENOMEM) when the memory cannot be had.
     char* spare(std::size_t minimum);
     std::size_t spareSize() const { return capacity_ - size_; }
     void commit(std::size_t count) { size_ += count; }
@@ -27,11 +28,17 @@ public:
     std::size_t size() const { return size_; }
 
 private:
+    bool grow(std::size_t minimum);
+    void prefault(std::size_t minimum);
     void release();
 
     char* data_ = nullptr;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
+    // Bytes from the start already faulted in ahead of the content.
+    std::size_t faulted_ = 0;
+    // Cleared once the kernel turns the prefault down for good.
+    bool canPrefault_ = true;
 };
 
 }  // namespace zolvo
