@@ -1,9 +1,11 @@
 // Under an address-space limit, memory that cannot be had ends the run with a
 // message and status 1, after everything printed before it.
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,22 @@ TEST_F(Memory, WhatCannotBeHeldIsNamed) {
         EXPECT_EQ(run.err, c.err) << testing::PrintToString(c.args);
         EXPECT_EQ(run.status, 1) << testing::PrintToString(c.args);
     }
+}
+
+TEST_F(Memory, AnOutputIsHeldUpToTheLimit) {
+    // 300 MiB fits with a few MiB to spare, though the next doubling of the
+    // buffer (512 MiB) would not.
+    constexpr long bytes = 300L << 20;
+    const std::string command = "head -c " + std::to_string(bytes) + " /dev/zero";
+    ToolOptions options;
+    options.limits = {{RLIMIT_AS, 336UL << 20}};
+    options.stdoutPath = testing::TempDir() + "zolvo-memory-" + std::to_string(getpid());
+    const ToolRun run = runTool("* * * * * " + command + "\n", {"-l", "1"}, options);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+    const std::string announce = "Running command: " + command + " \n";
+    EXPECT_EQ(std::filesystem::file_size(options.stdoutPath), announce.size() + bytes + 1);
+    std::filesystem::remove(options.stdoutPath);
 }
 
 TEST_F(Memory, LinesOfMillionsOfFieldsCostAboutTheirOwnSize) {

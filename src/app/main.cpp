@@ -8,7 +8,6 @@
 #include "app/output.h"
 #include "app/running.h"
 #include "app/texts.h"
-#include "crontab/crontab_text.h"
 #include "crontab/line_list.h"
 
 namespace {

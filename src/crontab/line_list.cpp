@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include "crontab/split.h"
+#include "shell/shell.h"
 
 namespace zolvo {
 
@@ -40,6 +41,8 @@ void releaseListStorage(void* storage, std::size_t bytes) noexcept {
         munmap(storage, mappedSize(bytes));
     }
 }
+
+ByteBuffer readCrontab() { return shell("crontab -l"); }
 
 LineList splitLines(std::string_view text) {
     const auto endsLine = [text](std::size_t position) { return position == 0 || text[position - 1] != '\r'; };

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/byte_buffer.h"
+
 namespace zolvo {
 
 // Blocks of 2 MiB and more in mappings of their own, with huge pages asked
@@ -35,6 +37,9 @@ struct ListStorageAllocator {
         return true;
     }
 };
+
+// The user's crontab text: the whole standard output of "crontab -l".
+ByteBuffer readCrontab();
 
 // The non-empty lines of the crontab text, as views into it.
 using LineList = std::vector<std::string_view, ListStorageAllocator<std::string_view>>;
