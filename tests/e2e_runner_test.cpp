@@ -19,18 +19,27 @@ TEST(Runner, MissingShellEndsTheRunWithStatus1) {
     EXPECT_EQ(run.err, "zolvo: cannot start /nonexistent/bash: No such file or directory\n");
 }
 
-TEST(Runner, PipeStaysClearOfClosedStandardDescriptors) {
-    // With 0 and 1 closed a new pipe would take exactly those two.
+TEST(Runner, WorksWithStandardInputAndOutputClosed) {
+    // A new pipe then takes exactly 0 and 1.
+    // So it does under a limit of three descriptors, with no room above them.
     ToolOptions options;
     options.closedDescriptors = {0, 1};
-    ToolRun run = runBinary(SHELL_PROBE_BINARY, "", {"/bin/bash", "echo hi; ls /proc/self/fd"}, options);
-    EXPECT_EQ(run.status, 0);
-    // ls's own directory handle takes the lowest free descriptor, 0.
-    EXPECT_EQ(run.err, "hi\n0\n1\n2\n");
+    std::vector<unsigned long long> limits = {1024};
+#ifndef __SANITIZE_ADDRESS__
+    limits.push_back(3);  // the address sanitizer's runtime cannot start under so few
+#endif
+    ToolRun run;
+    for (const unsigned long long limit : limits) {
+        options.limits = {{RLIMIT_NOFILE, limit}};
+        run = runBinary(SHELL_PROBE_BINARY, "", {"/bin/bash", "echo hi; ls /proc/self/fd"}, options);
+        EXPECT_EQ(run.status, 0) << limit;
+        // ls's own directory handle takes the lowest free descriptor, 0.
+        EXPECT_EQ(run.err, "hi\n0\n1\n2\n") << limit;
+    }
 
-    // A start that fails leaves the writing end open while the run ends: had
-    // it sat on the closed standard output, the line printed before would go
-    // into the pipe and the write error would never be seen.
+    // A start that fails still closes the writing end before the run ends:
+    // left on the closed standard output, it would take the line printed
+    // before, and the write error would never be seen.
     run = runBinary(SHELL_PROBE_BINARY, "", {"/nonexistent/bash", "echo hi", "printed first"}, options);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err,
@@ -46,12 +55,9 @@ TEST(Runner, NoRoomForAPipeIsTooManyOpenFiles) {
         unsigned long long limit;
         std::vector<int> closed;
     };
-    // Standard error stays open for the message.
-    const std::vector<Case> cases = {
-        {3, {0, 1}},  // the pipe gets 0 and 1, and no descriptor above 2 is allowed
-        {4, {0, 1}},  // one end can move above 2, the other cannot
-        {3, {0}},     // no room for the pipe at all
-    };
+    // Room for one descriptor only (the loader needs that one to start the
+    // probe); standard error stays open for the message.
+    const std::vector<Case> cases = {{3, {0}}, {3, {1}}};
     for (const Case& c : cases) {
         SCOPED_TRACE("limit " + std::to_string(c.limit) + ", closed " + testing::PrintToString(c.closed));
         ToolOptions options;

@@ -11,8 +11,18 @@ namespace {
 // Longest well-formed UTF-8 sequence.
 constexpr std::size_t maxSequenceLength = 4;
 
+// No character below U+0300 joins a blank: the first of the classes Extend,
+// ZWJ and SpacingMark is U+0300, whose UTF-8 form begins with 0xCC, and the
+// first Prepend character is U+0600 (0xD8). A character that begins with a
+// smaller byte, ASCII, a letter of most alphabets or an ill-formed byte,
+// needs no lookup.
+constexpr unsigned char firstJoiningAfter = 0xCC;
+constexpr unsigned char firstPrepend = 0xD8;
+
+unsigned char byteAt(std::string_view text, std::size_t position) {
+    return static_cast<unsigned char>(text[position]);
+}
 bool isTrailByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
-bool isAscii(char byte) { return static_cast<unsigned char>(byte) < 0x80; }
 
 // The grapheme cluster break class of the character that starts at `start`
 // and is exactly `length` bytes long, or of at most `length` bytes when
@@ -39,22 +49,24 @@ int classBefore(std::string_view text, std::size_t end) {
     while (start > 0 && end - start < maxSequenceLength && isTrailByte(text[start])) {
         --start;
     }
+    if (byteAt(text, start) < firstPrepend) {
+        return UTF8PROC_BOUNDCLASS_OTHER;
+    }
     return classAt(text, start, end - start, true);
 }
 
 }  // namespace
 
 bool blankStandsAlone(std::string_view text, std::size_t position) {
-    // ASCII neighbours never join a blank, so pure-ASCII text needs no lookup.
     const std::size_t next = position + 1;
-    if (next < text.size() && !isAscii(text[next])) {
+    if (next < text.size() && byteAt(text, next) >= firstJoiningAfter) {
         const int after = classAt(text, next, text.size() - next, false);
         if (after == UTF8PROC_BOUNDCLASS_EXTEND || after == UTF8PROC_BOUNDCLASS_ZWJ ||
             after == UTF8PROC_BOUNDCLASS_SPACINGMARK) {
             return false;
         }
     }
-    if (position > 0 && !isAscii(text[position - 1])) {
+    if (position > 0 && byteAt(text, position - 1) >= 0x80) {
         if (classBefore(text, position) == UTF8PROC_BOUNDCLASS_PREPEND) {
             return false;
         }

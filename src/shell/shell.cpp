@@ -21,23 +21,6 @@ namespace {
 constexpr std::size_t readSize = std::size_t{1} << 20;
 constexpr int pipeSize = 1 << 20;
 
-// A tool started with 0, 1 or 2 closed gets its pipe there; keep it clear of
-// them, or what the tool itself writes to a closed standard output or error
-// would go into the pipe instead of failing.
-int moveAboveStandardDescriptors(int fd) {
-    if (fd > STDERR_FILENO) {
-        return fd;
-    }
-    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-    // EINVAL here means the limit on open files allows no descriptor above 2.
-    const int error = errno == EINVAL ? EMFILE : errno;
-    close(fd);
-    if (moved < 0) {
-        throw ShellFailure{ShellFailure::Step::createPipe, error, nullptr};
-    }
-    return moved;
-}
-
 struct Pipe {
     int readEnd;
     int writeEnd;
@@ -48,7 +31,11 @@ Pipe makePipe() {
     if (pipe2(fds, O_CLOEXEC) != 0) {
         throw ShellFailure{ShellFailure::Step::createPipe, errno, nullptr};
     }
-    const Pipe pipe{moveAboveStandardDescriptors(fds[0]), moveAboveStandardDescriptors(fds[1])};
+    // With 0, 1 or 2 closed at start an end lands there. That is harmless:
+    // both ends are close-on-exec, the child's standard output is put in
+    // place by dup2, and the writing end is closed before anything more is
+    // printed or the run ends.
+    const Pipe pipe{fds[0], fds[1]};
     // A larger pipe means fewer wake-ups for large outputs; the default size
     // is kept where the system refuses.
     fcntl(pipe.writeEnd, F_SETPIPE_SZ, pipeSize);
@@ -111,6 +98,13 @@ void launch(const char* launchPath, const std::string& command, int outputFd) {
     // Whatever the tool inherited without close-on-exec stays out of the child.
     if (error == 0) {
         error = posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+        // Refused where the limit on open files allows no descriptor above
+        // 2; any the tool was started with above the limit are then kept
+        // from the child by marking them close-on-exec.
+        if (error == EBADF) {
+            close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC);
+            error = 0;
+        }
     }
     if (error == 0) {
         char dashC[] = "-c";
