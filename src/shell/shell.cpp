@@ -9,6 +9,7 @@
 #include <chrono>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "shell/reaper.h"
 
@@ -21,32 +22,12 @@ namespace {
 constexpr std::size_t readSize = std::size_t{1} << 20;
 constexpr int pipeSize = 1 << 20;
 
-struct Pipe {
-    int readEnd;
-    int writeEnd;
-};
-
-Pipe makePipe() {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) {
-        throw ShellFailure{ShellFailure::Step::createPipe, errno, nullptr};
-    }
-    // With 0, 1 or 2 closed at start an end lands there. That is harmless:
-    // both ends are close-on-exec, the child's standard output is put in
-    // place by dup2, and the writing end is closed before anything more is
-    // printed or the run ends.
-    const Pipe pipe{fds[0], fds[1]};
-    // A larger pipe means fewer wake-ups for large outputs; the default size
-    // is kept where the system refuses.
-    fcntl(pipe.writeEnd, F_SETPIPE_SZ, pipeSize);
-    return pipe;
-}
-
 // Closes a descriptor when the call is done with it, also when the call
 // fails half-way and throws.
 class Descriptor {
 public:
     explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     ~Descriptor() { close(); }
@@ -62,6 +43,26 @@ private:
     int fd_;
 };
 
+struct Pipe {
+    Descriptor readEnd;
+    Descriptor writeEnd;
+};
+
+// With 0, 1 or 2 closed at start an end lands there. That is harmless: both
+// ends are close-on-exec, the child's standard output is put in place by
+// dup2, and the writing end is closed before anything more is printed or the
+// run ends.
+Pipe makePipe() {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        throw ShellFailure{ShellFailure::Step::createPipe, errno, nullptr};
+    }
+    Pipe pipe{Descriptor(fds[0]), Descriptor(fds[1])};
+    // A larger pipe means fewer wake-ups for large outputs; the default size
+    // is kept where the system refuses.
+    fcntl(pipe.writeEnd.fd(), F_SETPIPE_SZ, pipeSize);
+    return pipe;
+}
 
 // A full process table, or the user's limit on processes, is often only a
 // child that has closed its output but not exited yet. Wait it out as shells
@@ -141,13 +142,11 @@ ByteBuffer readToEnd(int fd) {
 }  // namespace
 
 ByteBuffer shellAt(const char* launchPath, const std::string& command) {
-    const Pipe pipe = makePipe();
-    const Descriptor readEnd(pipe.readEnd);
-    Descriptor writeEnd(pipe.writeEnd);
-    launch(launchPath, command, writeEnd.fd());
+    Pipe pipe = makePipe();
+    launch(launchPath, command, pipe.writeEnd.fd());
     // Our copy of the writing end must go now, or end of file never comes.
-    writeEnd.close();
-    return readToEnd(readEnd.fd());
+    pipe.writeEnd.close();
+    return readToEnd(pipe.readEnd.fd());
 }
 
 ByteBuffer shell(const std::string& command) { return shellAt("/bin/bash", command); }

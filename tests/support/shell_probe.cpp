@@ -4,7 +4,6 @@
 // LINE, when given, is printed first through the tool's own output, which
 // checks at the end that standard output was written.
 #include <cstdio>
-#include <string>
 
 #include "app/failure.h"
 #include "app/output.h"
