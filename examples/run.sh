@@ -7,7 +7,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 zolvo=${1:-$here/../build/zolvo}
 if [ ! -x "$zolvo" ]; then
-  echo "run.sh: no zolvo at $zolvo; build it first with: bash scripts/run.sh -h" >&2
+  echo "$0: no zolvo at $zolvo; build it first with: bash scripts/run.sh -h" >&2
   exit 1
 fi
 bin=$(mktemp -d "${TMPDIR:-/tmp}/zolvo-example.XXXXXX")

@@ -5,7 +5,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-install"
-bash "$root/scripts/deps.sh" --man
+bash "$root/scripts/deps.sh" --caller "$0" --man
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/zolvo-install.XXXXXX")
 trap 'rm -rf "$prefix"' EXIT
 

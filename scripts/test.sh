@@ -10,7 +10,7 @@ if [ "${1:-}" = "--sanitize" ]; then
   build="$root/build-sanitize"
   flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOLVO_WERROR=ON -DZOLVO_SANITIZE=ON)
 fi
-bash "$root/scripts/deps.sh" --test
+bash "$root/scripts/deps.sh" --caller "$0" --test
 cmake -S "$root" -B "$build" -DBUILD_TESTING=ON "${flags[@]}"
 cmake --build "$build" -j"$(nproc)"
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
