@@ -13,7 +13,7 @@
 set -euo pipefail
 
 build_packages=(cmake make g++ pkg-config libutf8proc-dev)
-test_packages=(libgtest-dev unicode-data python3 procps)
+test_packages=(libgtest-dev unicode-data procps)
 man_packages=(man-db groff-base)
 
 usage="usage: $0 [--caller NAME] [--test] [--man] [PACKAGE...]"
