@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs zolvo into a temporary prefix and checks what was installed: the
-# binary prints its usage text, the manual page renders without warnings, and
-# the example script prints what the README shows.
+# binary prints its usage text, the manual page renders without a warning
+# from man or from mandoc's lint, and the example script prints what the
+# README shows.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-install"
@@ -38,6 +39,12 @@ if ! MANWIDTH=80 man --warnings -l "$page" >"$prefix/page.out" 2>"$prefix/page.e
   [ -s "$prefix/page.err" ] || ! grep -q 'EXIT STATUS' "$prefix/page.out"; then
   echo "check-install.sh: the installed manual page does not render cleanly:" >&2
   cat "$prefix/page.err" >&2
+  exit 1
+fi
+# groff passes over what mandoc's stricter lint calls a mistake.
+if ! mandoc -T lint -W warning "$page" >"$prefix/lint.out" 2>&1 || [ -s "$prefix/lint.out" ]; then
+  echo "check-install.sh: mandoc finds faults in the installed manual page:" >&2
+  cat "$prefix/lint.out" >&2
   exit 1
 fi
 # The README's copy of the example's output: the fenced block of its Example section.

@@ -4,7 +4,7 @@
 #
 #   deps.sh [--caller NAME] [--test] [--man] [PACKAGE...]
 #
-# --test adds what the tests need, --man what renders the manual
+# --test adds what the tests need, --man what renders and checks the manual
 # page; any further names are installed as well. As root the packages are
 # installed with apt-get, otherwise through sudo if it needs no password;
 # failing that, it says in one line what to install and how, and exits with
@@ -14,7 +14,7 @@ set -euo pipefail
 
 build_packages=(cmake make g++ pkg-config libutf8proc-dev)
 test_packages=(libgtest-dev unicode-data procps)
-man_packages=(man-db groff-base)
+man_packages=(man-db groff-base mandoc)
 
 usage="usage: $0 [--caller NAME] [--test] [--man] [PACKAGE...]"
 caller=$0
