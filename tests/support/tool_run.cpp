@@ -159,6 +159,9 @@ ToolRun runBinary(const std::string& binary, std::string_view crontabBytes, cons
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // The tool gets only what the test asks for, not what this process was
+    // given (CTest leaves its log open in every test).
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     for (const int fd : options.closedDescriptors) {
         posix_spawn_file_actions_addclose(&actions, fd);
     }
