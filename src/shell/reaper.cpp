@@ -5,12 +5,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 
 namespace zolvo {
 
 namespace {
 
 ChildSignals childSignals;
+bool recorded = false;
 bool prepared = false;
 
 void reapFinishedChildren(int) {
@@ -46,11 +49,11 @@ void addSignal(sigset_t& set, int signal) {
 
 }  // namespace
 
-const ChildSignals& prepareToReapChildren() {
-    if (prepared) {
-        return childSignals;
+void recordStartSignals() {
+    if (recorded) {
+        return;
     }
-    prepared = true;
+    recorded = true;
     sigprocmask(SIG_SETMASK, nullptr, &childSignals.mask);
     // posix_spawn ignores the library's internal signals in the child unless
     // they are to be set to their default, and an ignored signal survives
@@ -62,6 +65,17 @@ const ChildSignals& prepareToReapChildren() {
             addSignal(childSignals.defaults, signal);
         }
     }
+}
+
+const ChildSignals& prepareToReapChildren() {
+    if (prepared) {
+        return childSignals;
+    }
+    if (!recorded) {
+        std::fputs("zolvo: recordStartSignals() was not called before the first child\n", stderr);
+        std::abort();
+    }
+    prepared = true;
     struct sigaction current {};
     sigaction(SIGCHLD, nullptr, &current);
     // An ignored SIGCHLD passes on to children through exec, and with it the
