@@ -21,9 +21,12 @@ TEST(Runner, MissingShellEndsTheRunWithStatus1) {
 
 TEST(Runner, WorksWithStandardInputAndOutputClosed) {
     // A new pipe then takes exactly 0 and 1.
-    // So it does under a limit of three descriptors, with no room above them.
+    // So it does under a limit of three descriptors, with no room above them;
+    // a descriptor the tool was given above the limit still stays out of the
+    // child.
     ToolOptions options;
     options.closedDescriptors = {0, 1};
+    options.extraDescriptor = true;
     std::vector<unsigned long long> limits = {1024};
 #ifndef __SANITIZE_ADDRESS__
     limits.push_back(3);  // the address sanitizer's runtime cannot start under so few

@@ -92,20 +92,22 @@ TEST(Running, BlankJoinedToACombiningMarkSeparatesNothing) {
 }
 
 TEST(Running, ManyLinesLeaveNoPileOfZombies) {
+    // A reaper that works leaves at most the child that ended last, not yet
+    // reaped; one that does not leaves every one, the crontab's shell too.
     std::string crontab;
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 50; ++i) {
         crontab += "* * * * * true\n";
     }
     crontab += "* * * * * ps -o stat= --ppid $PPID | grep -c Z\n";
     // Also when the tool was started with SIGCHLD blocked.
     for (const std::vector<int>& blocked : {std::vector<int>{}, {SIGCHLD}}) {
+        SCOPED_TRACE(blocked.empty() ? "SIGCHLD not blocked" : "SIGCHLD blocked");
         ToolOptions options;
         options.blockedSignals = blocked;
-        options.deadlineSeconds = 30;
         const ToolRun run = runTool(crontab, {"-a"}, options);
         ASSERT_EQ(run.status, 0);
         const std::string tail = run.out.substr(run.out.rfind("Z \n") + 3);
-        EXPECT_LE(std::stoi(tail), 5) << tail;
+        EXPECT_LE(std::stoi(tail), 1) << tail;
     }
 }
 

@@ -4,16 +4,54 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "shell/reaper.h"
 #include "shell/shell.h"
 
 namespace {
 
+// Recorded before any test runs, as the tool does first in main.
+class StartSignals : public testing::Environment {
+public:
+    void SetUp() override { zolvo::recordStartSignals(); }
+};
+testing::Environment* const startSignals = testing::AddGlobalTestEnvironment(new StartSignals);
+
 std::string run(const std::string& command) { return std::string(zolvo::shell(command).view()); }
+
+// First, so that also in a run of the whole binary no earlier start comes
+// between the recording and the change.
+TEST(Shell, ChildGetsTheSignalStateRecordedAtStartNotALaterOne) {
+    struct sigaction current {};
+    sigaction(SIGUSR1, nullptr, &current);
+    sigset_t mask;
+    sigprocmask(SIG_SETMASK, nullptr, &mask);
+    if (current.sa_handler == SIG_IGN || sigismember(&mask, SIGUSR2) == 1) {
+        GTEST_SKIP() << "started with SIGUSR1 ignored or SIGUSR2 blocked";
+    }
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGUSR1, &ignore, &current);
+    sigset_t usr2;
+    sigemptyset(&usr2);
+    sigaddset(&usr2, SIGUSR2);
+    sigprocmask(SIG_BLOCK, &usr2, &mask);
+    // grep takes the shell's place, with the state it was started with.
+    const std::string status = run("grep -E '^Sig(Ign|Blk):' /proc/self/status");
+    sigprocmask(SIG_SETMASK, &mask, nullptr);
+    sigaction(SIGUSR1, &current, nullptr);
+    const auto word = [&status](const std::string& name) {
+        const std::size_t at = status.find(name + ":\t");
+        return at == std::string::npos ? ~0ULL : std::stoull(status.substr(at + name.size() + 2), nullptr, 16);
+    };
+    EXPECT_EQ(word("SigIgn") & (1ULL << (SIGUSR1 - 1)), 0U) << status;
+    EXPECT_EQ(word("SigBlk") & (1ULL << (SIGUSR2 - 1)), 0U) << status;
+}
 
 TEST(Shell, GivesBackTheOutputExactly) {
     const std::vector<std::pair<std::string, std::string>> cases = {

@@ -9,6 +9,7 @@
 #include "app/running.h"
 #include "app/texts.h"
 #include "crontab/line_list.h"
+#include "shell/reaper.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ void printUsage() { zolvo::printLine(zolvo::texts::usage); }
 }  // namespace
 
 int main(int argc, char** argv) {
+    zolvo::recordStartSignals();
     using namespace zolvo;
     checkOutputAtExit();
 

@@ -5,12 +5,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 
 namespace zolvo {
 
 namespace {
 
 ChildSignals childSignals;
+bool recorded = false;
 bool prepared = false;
 
 void reapFinishedChildren(int) {
@@ -22,15 +25,24 @@ void reapFinishedChildren(int) {
 
 // The kernel's own view of a disposition. The C library's sigaction refuses
 // its internal signals (32 and 33), yet those pass through exec like any
-// other. The handler comes first in the kernel's struct on the architectures
-// this is built for; the rest is room for the flags, restorer and mask.
+// other. The struct is the kernel's as its headers give it for x86-64 and
+// AArch64: handler, flags, restorer, a mask of 64 signals. Another
+// architecture may order or size it otherwise (MIPS puts the flags first),
+// so it is built only where it was checked.
+#if !defined(__LP64__) || !(defined(__x86_64__) || defined(__aarch64__))
+#error "the kernel's struct sigaction is declared here for x86-64 and AArch64 only; check it for this architecture"
+#endif
+struct KernelSigaction {
+    void* handler;
+    unsigned long flags;
+    void* restorer;
+    unsigned long mask;
+};
+static_assert(NSIG - 1 == 8 * sizeof(KernelSigaction::mask), "the kernel's mask holds every signal");
+
 bool ignoredAtStart(int signal) {
-    struct {
-        void* handler;
-        unsigned long rest[4];
-    } action{};
-    constexpr unsigned long kernelSetSize = (NSIG - 1) / 8;
-    if (syscall(SYS_rt_sigaction, signal, nullptr, &action, kernelSetSize) != 0) {
+    KernelSigaction action{};
+    if (syscall(SYS_rt_sigaction, signal, nullptr, &action, sizeof action.mask) != 0) {
         return false;
     }
     return action.handler == reinterpret_cast<void*>(SIG_IGN);
@@ -46,11 +58,11 @@ void addSignal(sigset_t& set, int signal) {
 
 }  // namespace
 
-const ChildSignals& prepareToReapChildren() {
-    if (prepared) {
-        return childSignals;
+void recordStartSignals() {
+    if (recorded) {
+        return;
     }
-    prepared = true;
+    recorded = true;
     sigprocmask(SIG_SETMASK, nullptr, &childSignals.mask);
     // posix_spawn ignores the library's internal signals in the child unless
     // they are to be set to their default, and an ignored signal survives
@@ -62,6 +74,17 @@ const ChildSignals& prepareToReapChildren() {
             addSignal(childSignals.defaults, signal);
         }
     }
+}
+
+const ChildSignals& prepareToReapChildren() {
+    if (prepared) {
+        return childSignals;
+    }
+    if (!recorded) {
+        std::fputs("zolvo: recordStartSignals() was not called before the first child\n", stderr);
+        std::abort();
+    }
+    prepared = true;
     struct sigaction current {};
     sigaction(SIGCHLD, nullptr, &current);
     // An ignored SIGCHLD passes on to children through exec, and with it the

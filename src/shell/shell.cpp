@@ -84,38 +84,56 @@ int spawnWaitingForRoom(pid_t* pid, const char* path, const posix_spawn_file_act
     }
 }
 
+// Building a spawn's attributes and file actions fails only where the
+// library cannot allocate for them: memory that cannot be had.
+void holding(int error) {
+    if (error != 0) {
+        throw ShellFailure{ShellFailure::Step::hold, error, nullptr};
+    }
+}
+
+// Owns a spawn's attributes or file actions from the moment they are made,
+// and destroys them on every way out of the call.
+template <typename Object, int (*make)(Object*), int (*destroy)(Object*)>
+class SpawnObject {
+public:
+    SpawnObject() { holding(make(&object_)); }
+    SpawnObject(const SpawnObject&) = delete;
+    SpawnObject& operator=(const SpawnObject&) = delete;
+    ~SpawnObject() { destroy(&object_); }
+    Object* get() { return &object_; }
+
+private:
+    Object object_;
+};
+
+using SpawnAttributes = SpawnObject<posix_spawnattr_t, posix_spawnattr_init, posix_spawnattr_destroy>;
+using FileActions =
+    SpawnObject<posix_spawn_file_actions_t, posix_spawn_file_actions_init, posix_spawn_file_actions_destroy>;
+
 void launch(const char* launchPath, const std::string& command, int outputFd) {
     const ChildSignals& signals = prepareToReapChildren();
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setsigmask(&attributes, &signals.mask);
-    posix_spawnattr_setsigdefault(&attributes, &signals.defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    posix_spawn_file_actions_t actions;
-    int error = posix_spawn_file_actions_init(&actions);
-    if (error == 0) {
-        error = posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
-    }
+    SpawnAttributes attributes;
+    holding(posix_spawnattr_setsigmask(attributes.get(), &signals.mask));
+    holding(posix_spawnattr_setsigdefault(attributes.get(), &signals.defaults));
+    holding(posix_spawnattr_setflags(attributes.get(), POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF));
+    FileActions actions;
+    holding(posix_spawn_file_actions_adddup2(actions.get(), outputFd, STDOUT_FILENO));
     // Whatever the tool inherited without close-on-exec stays out of the child.
-    if (error == 0) {
-        error = posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    const int closeError = posix_spawn_file_actions_addclosefrom_np(actions.get(), STDERR_FILENO + 1);
+    if (closeError == EBADF) {
         // Refused where the limit on open files allows no descriptor above
         // 2; any the tool was started with above the limit are then kept
         // from the child by marking them close-on-exec.
-        if (error == EBADF) {
-            close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC);
-            error = 0;
-        }
+        close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC);
+    } else {
+        holding(closeError);
     }
-    if (error == 0) {
-        char dashC[] = "-c";
-        // exec copies the arguments and never writes to them.
-        char* argv[] = {const_cast<char*>(launchPath), dashC, const_cast<char*>(command.c_str()), nullptr};
-        pid_t pid = 0;
-        error = spawnWaitingForRoom(&pid, launchPath, &actions, &attributes, argv);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
+    char dashC[] = "-c";
+    // exec copies the arguments and never writes to them.
+    char* argv[] = {const_cast<char*>(launchPath), dashC, const_cast<char*>(command.c_str()), nullptr};
+    pid_t pid = 0;
+    const int error = spawnWaitingForRoom(&pid, launchPath, actions.get(), attributes.get(), argv);
     if (error != 0) {
         throw ShellFailure{ShellFailure::Step::start, error, launchPath};
     }

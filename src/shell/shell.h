@@ -18,6 +18,7 @@ struct ShellFailure {
 // wrote to its standard output, once that output has reached end of file. The
 // child is not waited for. The text reaches the shell up to its first NUL, as
 // any process argument does. Throws ShellFailure when the runner itself fails.
+// The process must have recorded its start signals first (shell/reaper.h).
 ByteBuffer shell(const std::string& command);
 
 // The same with another shell path; only tests point it elsewhere.

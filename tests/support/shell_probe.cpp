@@ -7,9 +7,11 @@
 
 #include "app/failure.h"
 #include "app/output.h"
+#include "shell/reaper.h"
 #include "shell/shell.h"
 
 int main(int argc, char** argv) {
+    zolvo::recordStartSignals();
     if (argc != 3 && argc != 4) {
         return 2;
     }

@@ -10,13 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -105,11 +105,28 @@ int waitWithDeadline(pid_t pid, int deadlineSeconds, const std::string& binary, 
 
 }  // namespace
 
+// A file that cannot be read is an error of the test itself: reading it as
+// empty would let an expectation built from it pass for nothing.
 std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        throw std::runtime_error("cannot open " + path + ": " + std::strerror(errno));
+    }
+    std::string bytes;
+    char chunk[1 << 16];
+    for (;;) {
+        const ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got > 0) {
+            bytes.append(chunk, static_cast<std::size_t>(got));
+        } else if (got == 0) {
+            close(fd);
+            return bytes;
+        } else if (errno != EINTR) {
+            const int error = errno;
+            close(fd);
+            throw std::runtime_error("cannot read " + path + ": " + std::strerror(error));
+        }
+    }
 }
 
 ToolRun runBinary(const std::string& binary, std::string_view crontabBytes, const std::vector<std::string>& args,
@@ -159,6 +176,9 @@ ToolRun runBinary(const std::string& binary, std::string_view crontabBytes, cons
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // The tool gets only what the test asks for, not what this process was
+    // given (CTest leaves its log open in every test).
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     for (const int fd : options.closedDescriptors) {
         posix_spawn_file_actions_addclose(&actions, fd);
     }
@@ -213,7 +233,9 @@ ToolRun runBinary(const std::string& binary, std::string_view crontabBytes, cons
         run.out = readFile(outPath);
     }
     run.err = readFile(errPath);
-    run.crontabCalls = countLines(readFile(dir + "/crontab-calls"));
+    // The stand-in crontab leaves this file only once it has run.
+    const std::string calls = dir + "/crontab-calls";
+    run.crontabCalls = std::filesystem::exists(calls) ? countLines(readFile(calls)) : 0;
     std::filesystem::remove_all(dir);
     return run;
 }
