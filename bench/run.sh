@@ -6,7 +6,8 @@
 #
 #   bench/run.sh [--quick] [--against REV]
 #
-#   (no option)    the full benchmark
+#   (no option)    the full benchmark: about 3.5 minutes on an 8-core machine,
+#                  longer with --against
 #   --quick        small sizes, one run each: checks that every step still
 #                  works and that the floor agrees with the tool
 #   --against REV  also builds commit REV from this clone's git history and
