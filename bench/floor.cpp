@@ -5,6 +5,10 @@
 // messages are the tool's own texts, so that the two can be compared byte
 // for byte.
 //
+// It must follow the tool's behaviour: run.sh fails when their outputs or
+// exit statuses differ on any case it measures, and CI runs it, so a change
+// to what the tool prints for those cases is made here too.
+//
 // Only libc is used, so with --as-needed it loads no C++ runtime: what the
 // tool spends beyond this program is its own.
 #include <errno.h>

@@ -1,25 +1,41 @@
 #!/usr/bin/env bash
 # Measures zolvo against the least work it must do (floor.cpp), against what
-# a user would type instead, against the physical limits of each large case
-# and against an earlier build, and prints one table of median ratios.
+# a user would type instead and against the physical limits of each large
+# case, and optionally against an earlier build, and prints one table of
+# median ratios.
 #
-#   bench/run.sh           the full benchmark (a few minutes)
-#   bench/run.sh --quick   small sizes, one run each: checks that every step
-#                          still works and that the floor agrees with the tool
+#   bench/run.sh [--quick] [--against REV]
 #
-# Either way it fails if a step fails or the floor's output differs from the
-# tool's; times and memory are reported, never asserted.
+#   (no option)    the full benchmark: about 3.5 minutes on an 8-core machine,
+#                  longer with --against
+#   --quick        small sizes, one run each: checks that every step still
+#                  works and that the floor agrees with the tool
+#   --against REV  also builds commit REV from this clone's git history and
+#                  compares the tool with it, which needs REV in the history
+#                  (not in a shallow clone or a release tarball)
+#
+# It fails if a step fails or the output of the floor (or of REV) differs
+# from the tool's; times and memory are reported, never asserted.
 set -euo pipefail
 
-quick=0
-case "${1-}" in
---quick) quick=1 ;;
-"") ;;
-*)
-    echo "usage: $0 [--quick]" >&2
+usage() {
+    echo "usage: $0 [--quick] [--against REV]" >&2
     exit 2
-    ;;
-esac
+}
+quick=0
+against=
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --quick) quick=1 ;;
+    --against)
+        if [ $# -lt 2 ] || [ -z "$2" ]; then usage; fi
+        against=$2
+        shift
+        ;;
+    *) usage ;;
+    esac
+    shift
+done
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
@@ -28,9 +44,31 @@ trap 'rm -rf "$work"' EXIT
 
 step() { printf '\n== %s\n' "$*" >&2; }
 
+# --- the earlier build's source ------------------------------------------------------
+# Looked up first, so that a missing commit fails before anything is installed.
+needs=()
+if [ -n "$against" ]; then
+    if [ "$(git -C "$root" rev-parse --show-toplevel 2>/dev/null)" != "$(cd "$root" && pwd -P)" ]; then
+        echo "$0: --against $against needs a git clone, and $root is not one (a release tarball?)" >&2
+        exit 1
+    fi
+    if ! against_commit=$(git -C "$root" rev-parse --verify --quiet "$against^{commit}"); then
+        why=
+        if [ "$(git -C "$root" rev-parse --is-shallow-repository)" = true ]; then
+            why="; this is a shallow clone, without the earlier commits (git fetch --unshallow brings them)"
+        fi
+        echo "$0: --against $against: no such commit in this clone's history$why" >&2
+        exit 1
+    fi
+    # Trees from before the grapheme classes moved to utf8proc read them
+    # through ICU.
+    if git -C "$root" show "$against_commit:CMakeLists.txt" | grep -qi icu; then
+        needs+=(libicu-dev)
+    fi
+fi
+
 # --- what the benchmark needs --------------------------------------------------
-# libicu-dev: the earlier build reads grapheme classes through ICU.
-bash "$root/scripts/deps.sh" hyperfine time libbenchmark-dev libicu-dev python3 >&2
+bash "$root/scripts/deps.sh" hyperfine time libbenchmark-dev python3 "${needs[@]}" >&2
 
 # --- sizes ------------------------------------------------------------------------
 if [ $quick -eq 1 ]; then
@@ -42,7 +80,9 @@ else
 fi
 
 # --- builds -----------------------------------------------------------------------
+# Small builds: more than four jobs gain little, and the machine may be shared.
 jobs=$(nproc)
+[ "$jobs" -le 4 ] || jobs=4
 # Both names of the test switch, for trees from before and after it changed.
 cmake_args=(-DCMAKE_BUILD_TYPE=Release -DZOLVO_TESTS=OFF -DBUILD_TESTING=OFF)
 build() { # SOURCE BUILD [TARGET]
@@ -58,14 +98,12 @@ step "building the tool, the floor and the micro-benchmark"
 build "$root" "$work/build"
 tool=$work/build/zolvo
 build "$here" "$work/build-bench" fields_bench
-# The build the large cases were first measured on, built the same way. The
-# quick run only checks that every step works, so the tool stands in for it.
-earlier_commit=99b22d2
-if [ $quick -eq 1 ]; then
-    earlier=$tool
-else
+# The earlier build, built the same way.
+earlier=
+if [ -n "$against" ]; then
+    step "building $against"
     mkdir "$work/earlier"
-    git -C "$root" archive "$earlier_commit" | tar -x -C "$work/earlier"
+    git -C "$root" archive "$against_commit" | tar -x -C "$work/earlier"
     build "$work/earlier" "$work/earlier/build"
     earlier=$work/earlier/build/zolvo
 fi
@@ -114,7 +152,7 @@ row() { (
 # and the earlier build only while the tool still prints what it printed.
 same_output() { # ARGS...
     local other
-    for other in "$floor" "$earlier"; do
+    for other in "$floor" ${earlier:+"$earlier"}; do
         if ! cmp -s <(
             set +e
             "$tool" "$@"
@@ -143,10 +181,11 @@ plan() { # ROUNDS RUNS-PER-ROUND WARMUP-PER-ROUND
 # Runs the named commands of a case in rounds; a row then refers to one of
 # them as h:CASE:NAME (see h below).
 in_rounds() { # CASE NAME COMMAND [NAME COMMAND...]
+    # The command named earlier is left out when there is no earlier build.
     local case=$1 args=() round
     shift
     while [ $# -gt 0 ]; do
-        args+=(-n "$1" "$2")
+        if [ "$1" != earlier ] || [ -n "$earlier" ]; then args+=(-n "$1" "$2"); fi
         shift 2
     done
     for ((round = 1; round <= rounds; round++)); do
@@ -154,6 +193,10 @@ in_rounds() { # CASE NAME COMMAND [NAME COMMAND...]
     done
 }
 h() { echo "h:$work/$1:$2"; } # CASE NAME
+# A row against the earlier build, named with the revision it was built from.
+earlier_row() { # KIND CASE TOOL EARLIER TARGET
+    [ -z "$earlier" ] || row "$1" "$2: tool vs $against" "${@:3}"
+}
 
 # Peak resident set, in KiB, of one run with the output thrown away.
 peak_rss() {
@@ -170,7 +213,7 @@ same_output -l 1
 plan 20 10 2
 in_rounds one tool "$tool -l 1" floor "$floor -l 1" earlier "$earlier -l 1"
 row ratio "-l 1, true: tool vs floor" "$(h one tool)" "$(h one floor)" "<=1.05"
-row ratio "-l 1, true: tool vs $earlier_commit" "$(h one tool)" "$(h one earlier)" "<=1.05"
+earlier_row ratio "-l 1, true" "$(h one tool)" "$(h one earlier)" "<=1.05"
 
 step "-a over $all_lines lines of true"
 use_crontab all
@@ -178,7 +221,7 @@ same_output -a
 plan 6 1 0
 in_rounds all tool "$tool -a" floor "$floor -a" earlier "$earlier -a"
 row ratio "-a, $all_lines x true: tool vs floor" "$(h all tool)" "$(h all floor)" "<=1.03"
-row ratio "-a, $all_lines x true: tool vs $earlier_commit" "$(h all tool)" "$(h all earlier)" "<=1.05"
+earlier_row ratio "-a, $all_lines x true" "$(h all tool)" "$(h all earlier)" "<=1.05"
 
 step "-l 1 writing $big_output bytes"
 use_crontab big
@@ -190,7 +233,7 @@ in_rounds big tool "$tool -l 1" floor "$floor -l 1" earlier "$earlier -l 1" \
     "head -c" "bash -c \"head -c $big_output /dev/zero\"" \
     "head -c | cat" "bash -c \"head -c $big_output /dev/zero | cat\""
 row ratio "-l 1, $big_output B output: tool vs floor" "$(h big tool)" "$(h big floor)" "<=1.15"
-row ratio "-l 1, $big_output B output: tool vs $earlier_commit" "$(h big tool)" "$(h big earlier)" "<=0.4"
+earlier_row ratio "-l 1, $big_output B output" "$(h big tool)" "$(h big earlier)" "<=0.4"
 row ratio "-l 1, $big_output B output: tool vs head -c" "$(h big tool)" "$(h big "head -c")" "<=2.5"
 row ratio "-l 1, $big_output B output: tool vs head -c | cat" "$(h big tool)" "$(h big "head -c | cat")" "-"
 row rss "-l 1, $big_output B output: tool" "$(peak_rss "$tool" -l 1)" "$((big_output / 1024 + 16 * 1024))"
@@ -203,7 +246,7 @@ in_rounds listing tool "$tool -ra" floor "$floor -ra" earlier "$earlier -ra" \
     "one-liner" "$one_liner" "crontab -l" "bash -c \"crontab -l\""
 row ratio "-ra, $listing_lines lines: tool vs floor" "$(h listing tool)" "$(h listing floor)" "<=1.2"
 row ratio "-ra, $listing_lines lines: tool vs one-liner" "$(h listing tool)" "$(h listing one-liner)" "<=0.8"
-row ratio "-ra, $listing_lines lines: tool vs $earlier_commit" "$(h listing tool)" "$(h listing earlier)" "<=0.5"
+earlier_row ratio "-ra, $listing_lines lines" "$(h listing tool)" "$(h listing earlier)" "<=0.5"
 row ratio "-ra, $listing_lines lines: tool vs crontab -l" "$(h listing tool)" "$(h listing "crontab -l")" "-"
 listing_limit=$(((listing_bytes * 11 / 10 + 16 * listing_lines + 8 * 1024 * 1024) / 1024))
 row rss "-ra, $listing_lines lines: tool" "$(peak_rss "$tool" -ra)" "$listing_limit"
@@ -219,9 +262,12 @@ row ratio "-ra, $mid_lines lines: tool vs crontab -l" "$(h mid tool)" "$(h mid "
 step "-ra over $small_lines lines"
 use_crontab small
 same_output -ra
-plan 20 10 2
-in_rounds small tool "$tool -ra" earlier "$earlier -ra"
-row ratio "-ra, $small_lines lines: tool vs $earlier_commit" "$(h small tool)" "$(h small earlier)" "<=1.05"
+# This case is there for the earlier build alone.
+if [ -n "$earlier" ]; then
+    plan 20 10 2
+    in_rounds small tool "$tool -ra" earlier "$earlier -ra"
+    earlier_row ratio "-ra, $small_lines lines" "$(h small tool)" "$(h small earlier)" "<=1.05"
+fi
 
 step "-r with $numbers line numbers"
 use_crontab numbered
@@ -258,10 +304,15 @@ else
     thp_mode="not offered"
 fi
 echo "machine: $(nproc) cores, transparent huge pages: $thp_mode"
-if [ $quick -eq 1 ]; then
-    echo "earlier build: the tool itself (quick run)"
+if [ -n "$against" ]; then
+    short=$(git -C "$root" rev-parse --short "$against_commit")
+    if [ "$short" = "$against" ]; then
+        echo "earlier build: $against"
+    else
+        echo "earlier build: $against ($short)"
+    fi
 else
-    echo "earlier build: $earlier_commit"
+    echo "earlier build: none (--against REV adds one)"
 fi
 echo
 table_args=("$rows")
