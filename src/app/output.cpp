@@ -1,5 +1,6 @@
 #include "app/output.h"
 
+#include <stdio_ext.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,28 +15,39 @@ namespace zolvo {
 
 namespace {
 
-// A failed write leaves its data in stdio's buffer and the error flag set, so
-// the final flush fails again with the same reason.
-void reportWriteError() {
-    errno = 0;
-    const bool flushFailed = std::fflush(stdout) != 0;
-    const int error = errno;
-    if (!flushFailed && std::ferror(stdout) == 0) {
-        return;
+// glibc drops the data of a write that failed, and later writes may
+// succeed, so the reason is kept from the moment it is seen.
+bool writeFailed = false;
+int writeError = 0;
+
+void noteWriteError() {
+    if (!writeFailed) {
+        writeFailed = true;
+        writeError = errno;
     }
-    std::fprintf(stderr, "zolvo: write error: %s\n", std::strerror(flushFailed && error != 0 ? error : EIO));
-    _exit(statusFailed);
+}
+
+void closeAtExit() {
+    if (!closeOutput()) {
+        reportWriteError();
+        _exit(statusFailed);
+    }
 }
 
 }  // namespace
 
-// Only the main thread prints, so stdio's locking is not needed. Errors are
-// judged once, at the end.
-void print(std::string_view text) { fwrite_unlocked(text.data(), 1, text.size(), stdout); }
+// Only the main thread prints, so stdio's locking is not needed.
+void print(std::string_view text) {
+    if (fwrite_unlocked(text.data(), 1, text.size(), stdout) != text.size()) {
+        noteWriteError();
+    }
+}
 
 void printLine(std::string_view text) {
     print(text);
-    putc_unlocked('\n', stdout);
+    if (putc_unlocked('\n', stdout) == EOF) {
+        noteWriteError();
+    }
 }
 
 void printNumberedLine(std::int64_t number, std::string_view text) {
@@ -46,6 +58,34 @@ void printNumberedLine(std::int64_t number, std::string_view text) {
     printLine(text);
 }
 
-void checkOutputAtExit() { std::atexit(reportWriteError); }
+void writeOut() {
+    if (std::fflush(stdout) != 0) {
+        noteWriteError();
+    }
+}
+
+bool closeOutput() {
+    // As coreutils' close_stdout: closing reports what only it can reveal,
+    // and a standard output that was closed from the start is no error as
+    // long as nothing was printed to it.
+    const bool pending = __fpending(stdout) != 0;
+    const bool failedBefore = writeFailed || std::ferror(stdout) != 0;
+    errno = 0;
+    if (std::fclose(stdout) != 0 && (pending || errno != EBADF)) {
+        noteWriteError();
+    }
+    return !writeFailed && !failedBefore;
+}
+
+void reportWriteError() {
+    // A reason that was never seen is not made up.
+    if (writeFailed && writeError != 0) {
+        std::fprintf(stderr, "zolvo: write error: %s\n", std::strerror(writeError));
+    } else {
+        std::fputs("zolvo: write error\n", stderr);
+    }
+}
+
+void checkOutputAtExit() { std::atexit(closeAtExit); }
 
 }  // namespace zolvo
