@@ -13,7 +13,8 @@ inline constexpr int statusFailed = 1;    // the tool itself could not go on
 inline constexpr int statusRefused = 255;  // no argument, or a comment chosen with -l
 
 // Ends the run with statusFailed after one line on standard error,
-// "zolvo: <doing> <subject>: <reason>". Standard output is written out first.
+// "zolvo: <doing> <subject>: <reason>". Standard output is written out and
+// closed first; if that fails, the write error follows the line.
 [[noreturn]] void failWith(std::string_view doing, std::string_view subject, int error);
 
 [[noreturn]] void failWith(const ShellFailure& failure, std::string_view subject);
