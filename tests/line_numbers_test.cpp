@@ -45,9 +45,9 @@ TEST(LineNumber, RefusesEverythingElse) {
 }
 
 TEST(LineNumber, BoundsMessageShowsThePlainValue) {
-    EXPECT_EQ(zolvo::boundsMessage(0), "Specified line: 0, is out of crontab bounds");
-    EXPECT_EQ(zolvo::boundsMessage(-3), "Specified line: -3, is out of crontab bounds");
-    EXPECT_EQ(zolvo::boundsMessage(std::numeric_limits<std::int64_t>::min()),
+    EXPECT_EQ(zolvo::BoundsMessage(0).text(), "Specified line: 0, is out of crontab bounds");
+    EXPECT_EQ(zolvo::BoundsMessage(-3).text(), "Specified line: -3, is out of crontab bounds");
+    EXPECT_EQ(zolvo::BoundsMessage(std::numeric_limits<std::int64_t>::min()).text(),
               "Specified line: -9223372036854775808, is out of crontab bounds");
 }
 

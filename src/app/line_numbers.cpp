@@ -27,8 +27,12 @@ std::optional<std::int64_t> parseLineNumber(std::string_view text) {
     return value;
 }
 
-std::string boundsMessage(std::int64_t number) {
-    return std::string(texts::boundsBefore) + std::to_string(number) + std::string(texts::boundsAfter);
+BoundsMessage::BoundsMessage(std::int64_t number) {
+    static_assert(texts::boundsBefore.size() + 20 + texts::boundsAfter.size() <= sizeof text_);
+    char* end = std::copy(texts::boundsBefore.begin(), texts::boundsBefore.end(), text_);
+    end = std::to_chars(end, text_ + sizeof text_, number).ptr;
+    end = std::copy(texts::boundsAfter.begin(), texts::boundsAfter.end(), end);
+    size_ = static_cast<std::size_t>(end - text_);
 }
 
 }  // namespace zolvo

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 
 #include "app/output.h"
@@ -15,7 +14,17 @@ namespace zolvo {
 // within the signed 64-bit range; anything else is no number.
 std::optional<std::int64_t> parseLineNumber(std::string_view text);
 
-std::string boundsMessage(std::int64_t number);
+// "Specified line: <number>, is out of crontab bounds", built in place:
+// printing it must not fail for want of memory.
+class BoundsMessage {
+public:
+    explicit BoundsMessage(std::int64_t number);
+    std::string_view text() const { return {text_, size_}; }
+
+private:
+    char text_[64];
+    std::size_t size_;
+};
 
 // Takes the arguments after -l or -r one by one: a number that names one of
 // `lineCount` lines goes to `action` as its 0-based index, another number
@@ -30,7 +39,7 @@ void forEachLineNumber(std::span<char* const> arguments, std::size_t lineCount, 
         if (*number >= 1 && static_cast<std::uint64_t>(*number) <= lineCount) {
             action(static_cast<std::size_t>(*number - 1));
         } else {
-            printLine(boundsMessage(*number));
+            printLine(BoundsMessage(*number).text());
         }
     }
 }
