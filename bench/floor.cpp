@@ -229,6 +229,8 @@ void runLine(Line line, bool stopOnComment) {
     put(zolvo::texts::announce);
     put(command, commandSize);
     put("\n");
+    // As the tool: what was printed leaves before the command starts.
+    flush();
     runShell(command, commandOutput);
     put(commandOutput.data, commandOutput.size);
     put("\n");

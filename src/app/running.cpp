@@ -22,6 +22,10 @@ void runCommand(const std::string& command) {
     // Two pieces, so that a long command is not copied once more.
     print(texts::announce);
     printLine(command);
+    // Everything printed so far leaves before the command starts: a run
+    // stopped during it keeps what the earlier commands wrote, and what this
+    // one writes to standard error stands after its announce line.
+    writeOut();
     const ByteBuffer output = reportingFailures("the command's output", [&command] { return shell(command); });
     printLine(output.view());
 }
