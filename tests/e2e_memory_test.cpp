@@ -68,6 +68,18 @@ TEST_F(Memory, WhatCannotBeHeldIsNamed) {
     }
 }
 
+TEST_F(Memory, InACombinedLogTheFailureStandsLast) {
+    ToolOptions options;
+    options.limits = {{RLIMIT_AS, limit * 1024}};
+    options.stderrToStdout = true;
+    const ToolRun run =
+        runTool("* * * * * echo first\n* * * * * head -c 200000000 /dev/zero\n", {"-a"}, options);
+    EXPECT_EQ(run.out,
+              "Running command: echo first \nfirst\n\nRunning command: head -c 200000000 /dev/zero \n"
+              "zolvo: cannot hold the command's output: Cannot allocate memory\n");
+    EXPECT_EQ(run.status, 1);
+}
+
 TEST_F(Memory, AnOutputIsHeldUpToTheLimit) {
     // 300 MiB fits with a few MiB to spare, though the next doubling of the
     // buffer (512 MiB) would not.

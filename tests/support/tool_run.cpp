@@ -173,9 +173,30 @@ ToolRun runBinary(const std::string& binary, std::string_view crontabBytes, cons
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int outputPipe[2] = {-1, -1};
+    if (options.stdoutPipe) {
+        if (pipe2(outputPipe, O_CLOEXEC) != 0) {
+            throw std::runtime_error("cannot make a pipe for standard output");
+        }
+        if (options.stdoutPipeDrainedByCommands) {
+            fcntl(outputPipe[1], F_SETFL, O_NONBLOCK);
+        }
+    }
+    if (options.stdoutPipeDrainedByCommands) {
+        posix_spawn_file_actions_adddup2(&actions, outputPipe[0], 0);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    }
+    if (options.stdoutPipe) {
+        posix_spawn_file_actions_adddup2(&actions, outputPipe[1], 1);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
+    if (options.stderrToStdout) {
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
     // The tool gets only what the test asks for, not what this process was
     // given (CTest leaves its log open in every test).
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
@@ -222,17 +243,51 @@ ToolRun runBinary(const std::string& binary, std::string_view crontabBytes, cons
     }
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
+    if (options.stdoutPipe) {
+        close(outputPipe[1]);
+    }
     if (error != 0) {
         throw std::runtime_error("cannot start " + binary);
     }
-    const int status = waitWithDeadline(pid, options.deadlineSeconds, binary, args);
-
     ToolRun run;
+    // Read while the tool runs, so that it never waits on a full pipe.
+    std::thread reader;
+    if (options.stdoutPipe && !options.stdoutPipeDrainedByCommands) {
+        reader = std::thread([&run, fd = outputPipe[0]] {
+            char block[65536];
+            for (;;) {
+                const ssize_t got = read(fd, block, sizeof block);
+                if (got > 0) {
+                    run.out.append(block, static_cast<std::size_t>(got));
+                } else if (got == 0 || errno != EINTR) {
+                    return;
+                }
+            }
+        });
+    }
+    int status = 0;
+    try {
+        status = waitWithDeadline(pid, options.deadlineSeconds, binary, args);
+    } catch (...) {
+        if (reader.joinable()) {
+            reader.join();
+        }
+        throw;
+    }
+    if (reader.joinable()) {
+        reader.join();
+    }
+    if (options.stdoutPipe) {
+        close(outputPipe[0]);
+    }
+
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    if (options.stdoutPath.empty()) {
+    if (options.stdoutPath.empty() && !options.stdoutPipe) {
         run.out = readFile(outPath);
     }
-    run.err = readFile(errPath);
+    if (!options.stderrToStdout) {
+        run.err = readFile(errPath);
+    }
     // The stand-in crontab leaves this file only once it has run.
     const std::string calls = dir + "/crontab-calls";
     run.crontabCalls = std::filesystem::exists(calls) ? countLines(readFile(calls)) : 0;

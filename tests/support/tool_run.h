@@ -13,6 +13,14 @@ struct ToolOptions {
     bool withoutCrontab = false;
     // Where the tool's standard output goes instead of being captured.
     std::string stdoutPath;
+    // Standard output is a pipe that the test reads to its end, not a file.
+    bool stdoutPipe = false;
+    // With stdoutPipe: the test leaves the pipe alone; its reading end is the
+    // tool's standard input, for the commands to drain, and its writing end
+    // is non-blocking, so that the tool's writes fail while it is full.
+    bool stdoutPipeDrainedByCommands = false;
+    // Standard error goes where standard output goes, as with 2>&1.
+    bool stderrToStdout = false;
     // Start the tool with one more descriptor open (not close-on-exec).
     bool extraDescriptor = false;
     // Standard descriptors the tool is started without.
