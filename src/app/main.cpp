@@ -18,8 +18,10 @@ void printUsage() { zolvo::printLine(zolvo::texts::usage); }
 }  // namespace
 
 int main(int argc, char** argv) {
-    zolvo::recordStartSignals();
     using namespace zolvo;
+    // Children get the signal state the tool was started with, so it is
+    // taken before anything here could change it.
+    recordStartSignals();
     checkOutputAtExit();
 
     // The crontab is read first, on every call, whatever the arguments. The
