@@ -68,7 +68,7 @@ if [ -n "$against" ]; then
 fi
 
 # --- what the benchmark needs --------------------------------------------------
-bash "$root/scripts/deps.sh" hyperfine time libbenchmark-dev python3 "${needs[@]}" >&2
+bash "$root/scripts/deps.sh" --caller "$0" hyperfine time libbenchmark-dev python3 "${needs[@]}" >&2
 
 # --- sizes ------------------------------------------------------------------------
 if [ $quick -eq 1 ]; then

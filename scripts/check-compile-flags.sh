@@ -18,7 +18,7 @@ if [ ! -f "$build/compile_commands.json" ]; then
   exit 2
 fi
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/deps.sh" python3 >&2
+bash "$root/scripts/deps.sh" --caller "$0" python3 >&2
 cache() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
 machine=$("$(cache CMAKE_CXX_COMPILER)" -dumpmachine)
 
