@@ -7,7 +7,7 @@
 #   bench/run.sh [--quick] [--against REV]
 #
 #   (no option)    the full benchmark: about 3.5 minutes on an 8-core machine,
-#                  longer with --against
+#                  about 5 with --against 99b22d2
 #   --quick        small sizes, one run each: checks that every step still
 #                  works and that the floor agrees with the tool
 #   --against REV  also builds commit REV from this clone's git history and
