@@ -69,12 +69,13 @@ bool closeOutput() {
     // and a standard output that was closed from the start is no error as
     // long as nothing was printed to it.
     const bool pending = __fpending(stdout) != 0;
-    const bool failedBefore = writeFailed || std::ferror(stdout) != 0;
+    // Set also by a failed write that no call here saw fail.
+    const bool flagged = std::ferror(stdout) != 0;
     errno = 0;
     if (std::fclose(stdout) != 0 && (pending || errno != EBADF)) {
         noteWriteError();
     }
-    return !writeFailed && !failedBefore;
+    return !writeFailed && !flagged;
 }
 
 void reportWriteError() {
