@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -103,6 +104,22 @@ int waitWithDeadline(pid_t pid, int deadlineSeconds, const std::string& binary, 
     return status;
 }
 
+// Everything up to end of file; `what` names the source in the error.
+std::string readToEnd(int fd, const std::string& what) {
+    std::string bytes;
+    char chunk[1 << 16];
+    for (;;) {
+        const ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got > 0) {
+            bytes.append(chunk, static_cast<std::size_t>(got));
+        } else if (got == 0) {
+            return bytes;
+        } else if (errno != EINTR) {
+            throw std::runtime_error("cannot read " + what + ": " + std::strerror(errno));
+        }
+    }
+}
+
 }  // namespace
 
 // A file that cannot be read is an error of the test itself: reading it as
@@ -112,20 +129,13 @@ std::string readFile(const std::string& path) {
     if (fd < 0) {
         throw std::runtime_error("cannot open " + path + ": " + std::strerror(errno));
     }
-    std::string bytes;
-    char chunk[1 << 16];
-    for (;;) {
-        const ssize_t got = read(fd, chunk, sizeof chunk);
-        if (got > 0) {
-            bytes.append(chunk, static_cast<std::size_t>(got));
-        } else if (got == 0) {
-            close(fd);
-            return bytes;
-        } else if (errno != EINTR) {
-            const int error = errno;
-            close(fd);
-            throw std::runtime_error("cannot read " + path + ": " + std::strerror(error));
-        }
+    try {
+        std::string bytes = readToEnd(fd, path);
+        close(fd);
+        return bytes;
+    } catch (...) {
+        close(fd);
+        throw;
     }
 }
 
@@ -252,16 +262,13 @@ ToolRun runBinary(const std::string& binary, std::string_view crontabBytes, cons
     ToolRun run;
     // Read while the tool runs, so that it never waits on a full pipe.
     std::thread reader;
+    std::exception_ptr readFailure;
     if (options.stdoutPipe && !options.stdoutPipeDrainedByCommands) {
-        reader = std::thread([&run, fd = outputPipe[0]] {
-            char block[65536];
-            for (;;) {
-                const ssize_t got = read(fd, block, sizeof block);
-                if (got > 0) {
-                    run.out.append(block, static_cast<std::size_t>(got));
-                } else if (got == 0 || errno != EINTR) {
-                    return;
-                }
+        reader = std::thread([&run, &readFailure, fd = outputPipe[0]] {
+            try {
+                run.out = readToEnd(fd, "the tool's standard output");
+            } catch (...) {
+                readFailure = std::current_exception();
             }
         });
     }
@@ -279,6 +286,9 @@ ToolRun runBinary(const std::string& binary, std::string_view crontabBytes, cons
     }
     if (options.stdoutPipe) {
         close(outputPipe[0]);
+    }
+    if (readFailure) {
+        std::rethrow_exception(readFailure);
     }
 
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
